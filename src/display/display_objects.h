@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "display/device.h"
+#include "display/direct_draw.h"
+#include "display/surface.h"
+
+namespace orv {
+
+// The show window's display objects, made once when it loads and kept until
+// the program ends.
+struct DisplayObjects {
+    std::unique_ptr<DirectDraw> DDraw;
+    std::unique_ptr<Direct3D> D3D;
+    std::unique_ptr<orv::Device> Device;
+    std::unique_ptr<Surface> Primary;
+    std::unique_ptr<Surface> BackSurface;
+    std::unique_ptr<Surface> GlowTexture;     // 128 x 128
+    std::unique_ptr<Surface> PictureTexture;  // 256 x 256
+    SurfaceDesc SurfDesc;
+    int16_t ScreenW = 0;
+    int16_t ScreenH = 0;
+};
+
+// Steps 3 to 11 of the show window's load: the DirectDraw object, the four
+// surfaces from their descriptions, the title picture copy and the device.
+// picture1 is the hidden picture box's painted bitmap.
+void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1);
+
+}  // namespace orv

@@ -1,0 +1,39 @@
+#include "display/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/failure.h"
+
+namespace orv {
+
+Surface::Surface(int width, int height) : m_width(width), m_height(height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        throw Failure("surface size refused");
+    m_pixels.assign(static_cast<size_t>(width) * height, 0u);
+}
+
+int Surface::BltColorFill(const Rect& rect, uint32_t colour) {
+    const int x0 = std::clamp<int32_t>(rect.left, 0, m_width);
+    const int x1 = std::clamp<int32_t>(rect.right, 0, m_width);
+    const int y0 = std::clamp<int32_t>(rect.top, 0, m_height);
+    const int y1 = std::clamp<int32_t>(rect.bottom, 0, m_height);
+    for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, colour);
+    if (m_observer && x0 < x1 && y0 < y1) m_observer->SurfaceChanged();
+    return 0;
+}
+
+int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int /*flags*/) {
+    const int w = rect.right - rect.left;
+    const int h = rect.bottom - rect.top;
+    // The platform refuses a rectangle that leaves either surface.
+    if (w <= 0 || h <= 0 || rect.left < 0 || rect.top < 0 || rect.right > source.m_width ||
+        rect.bottom > source.m_height || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
+        return 1;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(Row(y + row) + x, source.Row(rect.top + row) + rect.left, sizeof(uint32_t) * w);
+    if (m_observer) m_observer->SurfaceChanged();
+    return 0;
+}
+
+}  // namespace orv

@@ -1,0 +1,25 @@
+#include "show/show_settings.h"
+
+#include "base/setting_text.h"
+
+namespace orv {
+
+double SettingAsNumber(const SettingsSource& s, const std::string& key, int defaultValue) {
+    return SettingNumber(s.ReadSetting(key, defaultValue)).value_or(defaultValue);
+}
+
+int16_t SettingAsInteger16(const SettingsSource& s, const std::string& key, int defaultValue) {
+    return SettingInteger16(s.ReadSetting(key, defaultValue)).value_or(static_cast<int16_t>(defaultValue));
+}
+
+int16_t LaunchBaseSetting(const SettingsSource& s) {
+    const int16_t v = SettingAsInteger16(s, "O1", 20);
+    return v <= 32747 ? v : 20;
+}
+
+int16_t ShowTailsSetting(const SettingsSource& s) {
+    const int16_t v = SettingAsInteger16(s, "C1", 1);
+    return (v >= -653 && v <= 657) ? v : 1;
+}
+
+}  // namespace orv

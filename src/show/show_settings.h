@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "show/settings_source.h"
+
+namespace orv {
+
+// The six settings converted the way show start-up reads them. A stored text
+// that is not a number, or whose value cannot be used without overflowing the
+// field it feeds, falls back to that key's default instead of ending the show.
+double SettingAsNumber(const SettingsSource& s, const std::string& key, int defaultValue);
+int16_t SettingAsInteger16(const SettingsSource& s, const std::string& key, int defaultValue);
+
+// "O1" feeds LaunchSpan = O1 + 20, so it must stay below 32748.
+int16_t LaunchBaseSetting(const SettingsSource& s);
+// "C1" feeds the flashes' (2 - ShowTails) x 50, which fits 16 bits for -653..657.
+int16_t ShowTailsSetting(const SettingsSource& s);
+
+}  // namespace orv

@@ -1,0 +1,41 @@
+#include "display/colour.h"
+#include "display/textures.h"
+#include "show/cursor.h"
+#include "show/main_loop.h"
+#include "show/show_settings.h"
+
+namespace orv {
+
+void StartUp(ShowState& show) {
+    DisplayObjects& d = show.display;
+    Camera& cam = show.camera;
+
+    BuildGlowTexture(*d.GlowTexture);
+    FreeAllSlotsAndFillKindSize(show.particles);
+    ResetNextSlotAndPalette(show.particles);
+
+    cam.ViewInterval = SettingAsNumber(show.settings, "O2", 50) * 10;
+    cam.ViewRadius = show.random.Next() * 4000.0f + 2000.0f;
+    cam.ViewCountdown = cam.ViewInterval;
+    show.launch.LaunchCountdown = 0;
+    show.ShowClock = 0;
+
+    d.BackSurface->BltColorFill(InRect(0, 0, d.ScreenW, d.ScreenH), 0);
+
+    const double fade = SettingAsNumber(show.settings, "O3", 6) / 16;
+    show.FadeColor = CreateColorRGBA(0, 0, 0, static_cast<float>(fade));
+
+    show.launch.LaunchBase = LaunchBaseSetting(show.settings);
+    show.launch.LaunchSpan = Add16(show.launch.LaunchBase, 20);
+
+    show.UseTexture = SettingAsInteger16(show.settings, "C3", 1);
+    show.ShowTails = ShowTailsSetting(show.settings);
+    show.ShowBursts = SettingAsInteger16(show.settings, "C2", 1);
+
+    d.BackSurface->SetForeColor(0xC0C0FF);
+    d.BackSurface->SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+
+    show.LastFrameTick = show.host.GetTickCount();
+}
+
+}  // namespace orv

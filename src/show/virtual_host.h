@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "display/direct_draw.h"
+#include "show/host.h"
+
+namespace orv {
+
+// Raised by VirtualHost::EndProgram so that a test or the headless runner sees
+// the end of the program. Deliberately not a std::exception: the show's
+// failure handler must let it through.
+struct ProgramEnded {
+    int status;
+};
+
+// A host on a virtual clock, with no window: time moves only when the show
+// sleeps or a test moves it. By default each Sleep(10) lasts a whole frame of
+// frameMs, so every frame lasts exactly frameMs end to end.
+class VirtualHost : public Host, public DisplayModeSource {
+public:
+    VirtualHost(int width, int height, int frameMs = 16) : m_width(width), m_height(height), m_frameMs(frameMs) {}
+
+    int32_t GetTickCount() override { return static_cast<int32_t>(m_now); }
+    void Sleep(int milliseconds) override;
+    int ShowCursor(bool show) override { return m_cursorCounter += show ? 1 : -1; }
+    void SetWindowTopmost() override { m_topmost = true; }
+    void HideWindow() override { m_windowHidden = true; }
+    void DispatchMessages() override;
+
+    int DisplayWidth() const override { return m_width; }
+    int DisplayHeight() const override { return m_height; }
+
+    // Test controls.
+    void SetNow(uint32_t now) { m_now = now; }
+    void Advance(uint32_t ms) { m_now += ms; }
+    void SetDisplaySize(int width, int height) { m_width = width, m_height = height; }
+    void SetCursorCounter(int value) { m_cursorCounter = value; }
+    int CursorCounter() const { return m_cursorCounter; }
+    bool Topmost() const { return m_topmost; }
+    bool WindowHidden() const { return m_windowHidden; }
+    int Dispatches() const { return m_dispatches; }
+    // Runs at the next dispatch point (a click, a display change) and is then forgotten.
+    void AtNextDispatch(std::function<void()> event) { m_events.push_back(std::move(event)); }
+    // Milliseconds the next Sleep(ms) of the frame pacing takes; others last ms.
+    void SetFrameMs(int ms) { m_frameMs = ms; }
+
+protected:
+    void DoEndProgram(int status) override { throw ProgramEnded{status}; }
+
+private:
+    uint32_t m_now = 0;
+    int m_width, m_height, m_frameMs;
+    int m_cursorCounter = 0;
+    bool m_topmost = false;
+    bool m_windowHidden = false;
+    int m_dispatches = 0;
+    std::vector<std::function<void()>> m_events;
+};
+
+}  // namespace orv
