@@ -17,3 +17,13 @@ void Device::EndScene() {
 }
 
 }  // namespace orv
+
+namespace orv {
+
+// FIXME: render state, texturing and the rasterizer come with the graphics layer.
+void Device::SetRenderState(int, int) {}
+void Device::SetTextureStageState(int, int, int) {}
+void Device::SetTexture(int, const Surface*) {}
+void Device::DrawPrimitive(int, int, const TLVertex*, int, int) {}
+
+}  // namespace orv

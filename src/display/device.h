@@ -39,6 +39,14 @@ public:
     void EndScene();
     bool InScene() const { return m_inScene; }
 
+    void SetRenderState(int state, int value);
+    void SetTextureStageState(int stage, int type, int value);
+    // nullptr unbinds.
+    void SetTexture(int stage, const Surface* texture);
+    // A strip of four vertices drawn as the triangles (0, 1, 2) and (1, 3, 2);
+    // counter-clockwise triangles are culled.
+    void DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* vertices, int count, int flags);
+
 private:
     Surface& m_target;
     bool m_inScene = false;
