@@ -28,13 +28,14 @@ inline int16_t Fit16(int v) {
 // A cell moved by a tenth of its velocity: rounded(x + v / 10) exactly, in
 // tenths, so no division is needed. The real quotient never lies closer than
 // a tenth to a half unless it is one, so this equals the double computation.
+// Branch-free: the rests of moving sparks follow no pattern a predictor learns.
 inline int16_t MoveCell(int16_t x, int16_t v) {
-    const int tenths = 10 * x + v;
-    int whole = tenths / 10;
-    int rest = tenths % 10;
-    if (rest < 0) rest += 10, --whole;                  // floor
-    if (rest > 5 || (rest == 5 && (whole & 1))) ++whole;  // nearest, ties to even
-    return Fit16(whole);
+    constexpr int kBias = 65536;  // keeps the tenths positive, so / and % floor
+    const unsigned tenths = static_cast<unsigned>(10 * (x + kBias) + v);
+    const int whole = static_cast<int>(tenths / 10) - kBias;
+    const unsigned rest = tenths % 10;
+    // Up when past the half, or on it from an odd whole: ties to even.
+    return Fit16(whole + ((rest + (whole & 1)) > 5));
 }
 
 }  // namespace orv
