@@ -47,6 +47,22 @@ xdotool mousemove 200 200 click 1
 wait_for_exit "$show" 2 || fail "the show did not end on a click"
 [ "$(sha256sum "$settings")" = "$before" ] || fail "the show changed the settings file"
 
+echo "-- garbage, wrong types or an unreadable settings file never stop the show"
+garbage() { head -c 4096 /dev/urandom >"$settings"; }
+wrong_types() { printf '[Option]\nO1=1,2,3\nO2=@Variant(\\0\\0\\0\\x7f)\nO3=abc\nC1=99999\n[Option\n=\n' >"$settings"; }
+unreadable() { rm -f "$settings"; mkdir "$settings"; }
+for make_bad in garbage wrong_types unreadable; do
+    rm -rf "$settings"; $make_bad
+    "$ORVANDEL" /S & show=$!; PIDS+=("$show")
+    wait_for_window Form1 2 >/dev/null || fail "no show window with a $make_bad settings file"
+    sleep 0.5
+    kill -0 "$show" 2>/dev/null || fail "the show ended with a $make_bad settings file"
+    xdotool mousemove 100 100 click 1
+    wait_for_exit "$show" 2 || fail "the show did not end"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS with a $make_bad settings file"
+done
+rm -rf "$settings"
+
 echo "-- a lock left by a killed copy is taken over"
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
 wait_for_window Form1 2 >/dev/null || fail "no show window"
