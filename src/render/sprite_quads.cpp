@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/failure.h"
+#include "display/colour.h"
 #include "render/get_angl.h"
 
 namespace orv {
@@ -11,14 +12,7 @@ namespace {
 
 // Every sprite vertex lies in the screen plane: z 0, reciprocal w 1, no specular.
 void SetVertex(TLVertex& v, double x, double y, uint32_t colour, float u, float t) {
-    v.sx = static_cast<float>(x);
-    v.sy = static_cast<float>(y);
-    v.sz = 0;
-    v.rhw = 1;
-    v.color = colour;
-    v.specular = 0;
-    v.tu = u;
-    v.tv = t;
+    CreateD3DTLVertex(ToSingle(x), ToSingle(y), 0, 1, colour, 0, u, t, v);
 }
 
 // The four corners of a turned diamond or kite: the corner behind the particle

@@ -13,8 +13,8 @@ void DrawOverlayBox(ShowState& show, const OverlayBox& b) {
     DRAW_BOX(*show.display.Device, show.QuadVertices, b.x1, b.y1, b.x2, b.y2, b.colour);
 }
 
-// FIXME: "視点移動中" at (0, ScreenH - 20) once surfaces can draw text.
-void DrawViewMotionText(ShowState&) {}
+// Shown while the camera moves, in the font and colour start-up gave the back surface.
+constexpr const char* kViewMotionText = "視点移動中";
 
 }  // namespace
 
@@ -38,7 +38,7 @@ void ComposeFrame(ShowState& show) {
         device.SetTexture(0, nullptr);
     }
 
-    if (show.camera.ViewMotion != 0) DrawViewMotionText(show);
+    if (show.camera.ViewMotion != 0) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
 
     // A busy blitter refuses the copy and the screen keeps the previous frame;
     // the status is deliberately not examined.
