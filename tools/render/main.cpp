@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/frame_outputs.h"
+#include "render/png_frames.h"
 #include "render/render_options.h"
 #include "render/render_run.h"
 
@@ -19,9 +20,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::unique_ptr<orv::FrameTimer> timer;
     std::unique_ptr<orv::TableWriter> table;
     std::unique_ptr<orv::CameraWriter> camera;
+    std::unique_ptr<orv::PngFrames> pictures;
     std::vector<orv::FrameOutput*> outputs;
+    // The timer goes first, so that the other outputs' work is not counted.
+    if (!options.timingFile.empty()) {
+        timer = std::make_unique<orv::FrameTimer>(options.timingFile);
+        if (!timer->Ok()) {
+            std::fprintf(stderr, "orvandel-render: cannot write %s\n", options.timingFile.c_str());
+            return 2;
+        }
+        outputs.push_back(timer.get());
+    }
     if (!options.tableFile.empty()) {
         table = std::make_unique<orv::TableWriter>(options.tableFile);
         if (!table->Ok()) {
@@ -37,6 +49,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         outputs.push_back(camera.get());
+    }
+    if (!options.pngDir.empty()) {
+        pictures = std::make_unique<orv::PngFrames>(options.pngDir, options.every);
+        if (!pictures->Ok()) {
+            std::fprintf(stderr, "orvandel-render: cannot make the directory %s\n", options.pngDir.c_str());
+            return 2;
+        }
+        outputs.push_back(pictures.get());
     }
 
     const orv::RenderResult result = orv::RunRender(options, outputs);

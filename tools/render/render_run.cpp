@@ -27,6 +27,7 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
         // it once here so the first frame, too, lasts frameMs end to end.
         host.Advance(static_cast<uint32_t>(options.frameMs));
         for (frame = 1; frame <= options.frames; ++frame) {
+            for (FrameOutput* out : outputs) out->BeforeFrame(show, frame);
             RunFrame(show);
             for (FrameOutput* out : outputs) out->AfterFrame(show, frame);
             result.frames = frame;
