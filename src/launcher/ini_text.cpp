@@ -104,14 +104,15 @@ public:
     // does already. Closing a quote, or escaping a blank after a lone
     // backslash, leaves the last value as QSettings reads it.
     QByteArray Closing() {
-        IniLine line;
-        while (Next(line)) {
+        for (IniLine line; Next(line);) {
         }
         if (m_data.isEmpty()) return {};
         if (IsNewline(m_data.back()) && !m_quoteOpen && !m_lastEscaped) return {};
         QByteArray closing;
         if (m_danglingBackslash) closing += ' ';
         if (m_quoteOpen) closing += '"';
+        // An escaped "\r" would take the "\n" after it along as one line break.
+        if (closing.isEmpty() && m_lastEscaped && m_data.back() == '\r') closing += '\n';
         closing += '\n';
         return closing;
     }

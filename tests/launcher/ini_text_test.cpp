@@ -130,6 +130,7 @@ TEST_F(IniText, EditChangesOnlyTheValuesAndAddsMissingKeys) {
         {"[Other]\nA=\"open", "[Other]\nA=\"open\"\n\n[Option]\nO1=20\nO2=500\n"},
         {"[Other]\nA=abc\\", "[Other]\nA=abc\\ \n\n[Option]\nO1=20\nO2=500\n"},
         {"[Other]\nA=abc\\\n", "[Other]\nA=abc\\\n\n\n[Option]\nO1=20\nO2=500\n"},
+        {"[Other]\nA=abc\\\r", "[Other]\nA=abc\\\r\n\n\n[Option]\nO1=20\nO2=500\n"},
         {"; a comment at the end", "; a comment at the end\n\n[Option]\nO1=20\nO2=500\n"},
         {"[Option]\nO1=\"open", "[Option]\nO1=20\nO2=500\n"},
         {"[Option]\nO2=", "[Option]\nO2=500\nO1=20\n"},

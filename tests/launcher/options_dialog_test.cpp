@@ -195,6 +195,7 @@ TEST_F(Dialog, EmptyStoreShowsTheDefaults) {
     EXPECT_EQ(Boxes(), (QStringList{u" 20"_s, u" 50"_s, u" 6"_s}));
     EXPECT_EQ(Checks(), kAllTicked);
     EXPECT_FALSE(QFile::exists(SettingsFile())) << "opening wrote the store";
+    EXPECT_FALSE(form->testAttribute(Qt::WA_Moved)) << "the window manager places the dialog";
 }
 
 TEST_F(Dialog, RecommendedThenOkStoresExactlyTheRecommendedValues) {
