@@ -1,5 +1,9 @@
 #include "particles/table.h"
 
+#include <string>
+
+#include "base/failure.h"
+
 namespace orv {
 
 void FreeAllSlotsAndFillKindSize(ParticleTable& t) {
@@ -21,6 +25,11 @@ void ResetNextSlotAndPalette(ParticleTable& t) {
     for (int i = 0; i < 7; ++i)
         for (int c = 0; c < 3; ++c) t.Palette[i][c] = palette[i][c];
     t.PaletteTop = 6;
+}
+
+const Colour& PaletteEntry(const ParticleTable& t, int index) {
+    if (index < 0 || index >= kPaletteEntries) throw Failure("palette index out of range: " + std::to_string(index));
+    return t.Palette[index];
 }
 
 }  // namespace orv

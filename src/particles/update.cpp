@@ -1,12 +1,159 @@
 #include "particles/update.h"
 
+#include "particles/burst.h"
+#include "particles/cell_math.h"
+#include "particles/draw_arithmetic.h"
+#include "particles/kinds.h"
+#include "particles/spawn.h"
+
 namespace orv {
 
-// FIXME: placeholder until the simulation lands; counts live rows only.
-void UpdateParticles(ParticleTable& t, Random& /*random*/, int16_t /*ShowTails*/, int16_t /*ShowBursts*/) {
+namespace {
+
+// Every velocity is rounded after the drag, so small speeds stop decaying.
+void DragAndGravity(Particle& p, double drag, double gravity) {
+    p.VX = Store16(drag * p.VX);
+    p.VY = Store16(drag * p.VY + gravity);
+    p.VZ = Store16(drag * p.VZ);
+}
+
+void Age(Particle& p) { p.Timer = Fit16(p.Timer - 1); }
+
+void ExpireIfDone(ParticleTable& t, const Particle& p, int i) {
+    if (p.Timer < 0) t.SlotUsed[i] = 0;
+}
+
+const Colour& ShellColour(Sim& sim, float c) { return PaletteEntry(sim.table, Store16(c)); }
+
+void UpdateShell(Sim& sim, Particle& p, int i) {
+    DragAndGravity(p, 0.98, 10);
+    p.Alpha = Fit16(-p.VY);  // a rising shell fades as it slows
+    if (p.Kind == kTrailingShell) {
+        const float c = 3.0f * sim.Draw();
+        const float u1 = sim.Draw();
+        const float u2 = sim.Draw();
+        const float u3 = sim.Draw();
+        const Colour& colour = ShellColour(sim, c);
+        SetP2(sim.table, p.X, p.Y, p.Z, Scaled(u1, 60, -30), Scaled(u2, 60, -30), Scaled(u3, 60, -30), colour[0],
+              colour[1], colour[2], kSmallSpark, 30);
+    } else if (p.Kind == kTwoStageShell) {
+        const float c = 3.0f * sim.Draw();  // drawn every step, used once
+        if (p.Timer == 0 && p.VY < 200) {
+            p.Timer = 1;
+            const Colour& colour = ShellColour(sim, c);
+            SetP2(sim.table, p.X, p.Y, p.Z, 0.7 * p.VX, 0.7 * p.VY, 0.7 * p.VZ, colour[0], colour[1], colour[2],
+                  kBurstingSpark, 2);
+        }
+    }
+    if (p.VY > 0) Bom1(sim, i);
+}
+
+// Freed when the countdown reaches exactly 0, or at once without bursts.
+void UpdateFlash(ParticleTable& t, Particle& p, int i, int16_t ShowTails, int16_t ShowBursts) {
+    Age(p);
+    if (p.Timer == 0 || ShowBursts == 0) t.SlotUsed[i] = 0;
+    p.Alpha = Fit16(Fit16(2 - ShowTails) * 50);
+}
+
+// Kinds 11 to 15: drag and gravity, Alpha from the Timer before ageing, age,
+// then the kind's end.
+void UpdateSpark(Sim& sim, Particle& p, int i) {
+    ParticleTable& t = sim.table;
+    switch (p.Kind) {
+        case kFadingSpark:
+            DragAndGravity(p, 0.95, 3);
+            p.Alpha = Fit16(2 * p.Timer);
+            Age(p);
+            ExpireIfDone(t, p, i);
+            break;
+        case kBurstingSpark:
+            DragAndGravity(p, 0.95, 3);
+            p.Alpha = Fit16(Fit16(2 * p.Timer) + 30);
+            Age(p);
+            if (p.Timer < 0) Bom2(sim, i);
+            break;
+        case kSplittingSpark:
+            DragAndGravity(p, 0.95, 3);
+            p.Alpha = Fit16(Fit16(2 * p.Timer) + 30);
+            Age(p);
+            if (p.Timer < 0) Bom3(sim, i);
+            break;
+        case kColourChangingSpark:
+            DragAndGravity(p, 0.95, 3);
+            p.Alpha = Store16(2.5 * p.Timer);
+            Age(p);
+            if (p.Timer == 25) {
+                const Colour& c = PaletteEntry(t, p.Extra);
+                p.R = c[0];
+                p.G = c[1];
+                p.B = c[2];
+            }
+            ExpireIfDone(t, p, i);
+            break;
+        case kSmallSpark:
+            DragAndGravity(p, 0.94, 2);
+            p.Alpha = Fit16(2 * p.Timer);
+            Age(p);
+            ExpireIfDone(t, p, i);
+            break;
+        default: break;
+    }
+}
+
+void UpdateGlitteringSpark(Sim& sim, Particle& p, int i) {
+    DragAndGravity(p, 0.95, 6);
+    if (sim.Draw() < 0.1) {
+        const float timer = GlitterTimer(p.Timer, sim.Draw());
+        SetP2(sim.table, p.X, p.Y, p.Z, 0, 0, 0, p.R, p.G, p.B, kGlitter, timer);
+    }
+    p.Alpha = p.Timer > 50 ? 100 : Fit16(2 * p.Timer);
+    Age(p);
+    ExpireIfDone(sim.table, p, i);
+}
+
+// Glitter neither slows nor falls; it flickers and now and then flashes.
+void UpdateGlitter(Sim& sim, Particle& p, int i) {
+    p.Alpha = Store16(GlitterAlpha(p.Timer, sim.Draw()));
+    if (sim.Draw() < 0.01) SetP2(sim.table, p.X, p.Y, p.Z, 0, 0, 0, p.R, p.G, p.B, kSmallFlash, 2);
+    Age(p);
+    ExpireIfDone(sim.table, p, i);
+}
+
+}  // namespace
+
+void UpdateParticles(Sim& sim, int16_t ShowTails, int16_t ShowBursts) {
+    ParticleTable& t = sim.table;
     t.LiveCount = 0;
-    for (int i = 0; i < kUsableRows; ++i)
-        if (t.SlotUsed[i] == -1) ++t.LiveCount;
+    for (int i = 0; i < kUsableRows; ++i) {
+        if (t.SlotUsed[i] != -1) continue;
+        ++t.LiveCount;
+        Particle& p = t.rows[i];
+        p.X = MoveCell(p.X, p.VX);
+        p.Y = MoveCell(p.Y, p.VY);
+        p.Z = MoveCell(p.Z, p.VZ);
+        switch (p.Kind) {
+            case kPlainShell:
+            case kTrailingShell:
+            case kTwoStageShell: UpdateShell(sim, p, i); break;
+            case kLargeFlash:
+            case kMediumFlash:
+            case kSmallFlash: UpdateFlash(t, p, i, ShowTails, ShowBursts); break;
+            case kFadingSpark:
+            case kBurstingSpark:
+            case kSplittingSpark:
+            case kColourChangingSpark:
+            case kSmallSpark: UpdateSpark(sim, p, i); break;
+            case kGlitteringSpark: UpdateGlitteringSpark(sim, p, i); break;
+            case kGlitter: UpdateGlitter(sim, p, i); break;
+            default: break;  // other codes are only moved
+        }
+    }
+}
+
+void UpdateParticles(ParticleTable& t, Random& random, int16_t ShowTails, int16_t ShowBursts) {
+    RandomDraws draws(random);
+    Sim sim{t, draws};
+    UpdateParticles(sim, ShowTails, ShowBursts);
 }
 
 }  // namespace orv

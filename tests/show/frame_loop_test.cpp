@@ -77,6 +77,7 @@ TEST(FrameLoop, DisplayWidthChangeIsWaitedOutOnePollASecond) {
 
 TEST(FrameLoop, HeightChangeAloneDoesNotWait) {
     StepCounter f;
+    f.StepsOfNextFrame();
     f.host.SetDisplaySize(64, 200);
     const int dispatches = f.host.Dispatches();
     f.StepsOfNextFrame();
@@ -88,10 +89,12 @@ TEST(FrameLoop, TickCounterWrapDoesNotDisturbTheClock) {
     ShowFixture f;
     f.host.SetNow(0xFFFFFFFFu - 40);
     f.SetUpAndStart();
+    // The first frame follows start-up at once on the virtual clock; every later
+    // one includes a 16 ms pacing sleep.
     for (int i = 0; i < 6; ++i) {
         ASSERT_NO_THROW(RunFrame(f.show));
-        EXPECT_EQ(f.show.StepTime, 16) << i;
-        EXPECT_EQ(f.show.ShowClock, 16 * (i + 1)) << i;
+        EXPECT_EQ(f.show.StepTime, i == 0 ? 0 : 16) << i;
+        EXPECT_EQ(f.show.ShowClock, 16 * i) << i;
         EXPECT_GE(f.show.LoadRatio, 0.0) << i;
     }
 }
@@ -99,6 +102,7 @@ TEST(FrameLoop, TickCounterWrapDoesNotDisturbTheClock) {
 TEST(FrameClock, ShowClockStopsGrowingPastItsLastThreshold) {
     ShowFixture f;
     f.SetUpAndStart();
+    RunFrame(f.show);
     f.show.ShowClock = kLastShowClockThreshold - 10;
     RunFrame(f.show);
     EXPECT_EQ(f.show.ShowClock, kLastShowClockThreshold + 6);
@@ -150,7 +154,7 @@ TEST(Main, FailureInsideAFrameEndsTheShowThroughTheHandler) {
     EXPECT_TRUE(f.host.Topmost());
     EXPECT_TRUE(f.host.WindowHidden());
     EXPECT_EQ(f.host.CursorCounter(), 1);  // hidden at start-up, shown again by the handler
-    EXPECT_EQ(f.show.ShowClock, 2 * 16);   // two whole frames, the third abandoned
+    EXPECT_EQ(f.show.ShowClock, 16);  // two whole frames (the first lasts no time here), the third abandoned
 }
 
 TEST(Main, AnEventHandlerEndingTheProgramIsNotAFailure) {

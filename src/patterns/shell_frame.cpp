@@ -1,0 +1,42 @@
+#include "patterns/shell_frame.h"
+
+#include "particles/draw_arithmetic.h"
+#include "particles/spawn.h"
+
+namespace orv {
+
+FrameTurns MakeFrameTurns(float beta, float alpha, double unit) {
+    const double a = alpha * unit;
+    const double b = beta * unit;
+    return {std::cos(a), std::sin(a), std::cos(b), std::sin(b)};
+}
+
+Velocity RingVelocity(const FrameTurns& t, double sinTheta, double cosTheta, double phi, double s,
+                      const BurstOrigin& o) {
+    const double a = sinTheta * s * std::cos(phi);
+    const double b = s * cosTheta;
+    const double e = sinTheta * s * std::sin(phi);
+    const double p = -b * t.cosAlpha + e * t.sinAlpha;
+    const double q = b * t.sinAlpha + e * t.cosAlpha;
+    return {-a * t.cosBeta + p * t.sinBeta + o.VX, p * t.cosBeta + a * t.sinBeta + o.VY, q + o.VZ};
+}
+
+FrameTurns DrawFrameTurns(Sim& sim, const FrameShape& shape) {
+    const float beta = shape.turnScale * sim.Draw();
+    const float alpha = shape.turnScale * sim.Draw();
+    return MakeFrameTurns(beta, alpha, shape.unit);
+}
+
+const Colour& DrawBurstColour(Sim& sim) {
+    return PaletteEntry(sim.table, ColourIndex(sim.Draw(), sim.table.PaletteTop));
+}
+
+void SpawnAt(Sim& sim, const BurstOrigin& o, const Velocity& v, const Colour& c, int kind, double timer) {
+    SetP2(sim.table, o.X, o.Y, o.Z, v.vx, v.vy, v.vz, c[0], c[1], c[2], kind, timer);
+}
+
+void CentreFlash(Sim& sim, const BurstOrigin& o, const Colour& c, int kind) {
+    SpawnAt(sim, o, {0, 0, 0}, c, kind, 2);
+}
+
+}  // namespace orv

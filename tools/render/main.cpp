@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/frame_outputs.h"
+#include "render/render_options.h"
+#include "render/render_run.h"
+
+int main(int argc, char** argv) {
+    const orv::ParsedOptions parsed = orv::ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "orvandel-render: %s\n%s", parsed.error.c_str(), orv::RenderUsage().c_str());
+        return 2;
+    }
+    const orv::RenderOptions& options = *parsed.options;
+    if (options.help) {
+        std::fputs(orv::RenderUsage().c_str(), stdout);
+        return 0;
+    }
+
+    std::unique_ptr<orv::TableWriter> table;
+    std::unique_ptr<orv::CameraWriter> camera;
+    std::vector<orv::FrameOutput*> outputs;
+    if (!options.tableFile.empty()) {
+        table = std::make_unique<orv::TableWriter>(options.tableFile);
+        if (!table->Ok()) {
+            std::fprintf(stderr, "orvandel-render: cannot write %s\n", options.tableFile.c_str());
+            return 2;
+        }
+        outputs.push_back(table.get());
+    }
+    if (!options.cameraFile.empty()) {
+        camera = std::make_unique<orv::CameraWriter>(options.cameraFile);
+        if (!camera->Ok()) {
+            std::fprintf(stderr, "orvandel-render: cannot write %s\n", options.cameraFile.c_str());
+            return 2;
+        }
+        outputs.push_back(camera.get());
+    }
+
+    const orv::RenderResult result = orv::RunRender(options, outputs);
+    if (result.status != 0) std::fprintf(stderr, "orvandel-render: %s\n", result.error.c_str());
+    return result.status;
+}

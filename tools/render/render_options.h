@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+// The runner's command line:
+//   orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]
+//                   [--setting KEY=VALUE]... [--table FILE] [--camera FILE]
+struct RenderOptions {
+    uint32_t seed = 1;
+    int frames = 600;
+    int frameMs = 16;
+    int width = 1024;
+    int height = 768;
+    std::vector<std::pair<std::string, std::string>> settings;  // in the order given
+    std::string tableFile;   // empty: not written
+    std::string cameraFile;  // empty: not written
+    bool help = false;
+};
+
+struct ParsedOptions {
+    std::optional<RenderOptions> options;  // nothing when the line is wrong
+    std::string error;                     // what was wrong
+};
+
+ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);
+
+std::string RenderUsage();
+
+}  // namespace orv
