@@ -4,16 +4,6 @@
 # a settings file that cannot be written.
 . "$(dirname "$0")/lib.sh"
 
-# A display of its own even when another end-to-end test starts one at the
-# same moment: Xvfb picks a free number itself and reports it once it is ready.
-start_xvfb() {
-    local fifo=$WORK/displayfd n
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    read -r -t 10 n <"$fifo" || fail "no Xvfb display could be started"
-    export DISPLAY=":$n"
-}
 start_xvfb
 settings=$XDG_CONFIG_HOME/Orvandel.ini
 caption="Orvandel Ver1.0 Option"
