@@ -24,19 +24,15 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A display of its own even when another test starts one at the same moment:
+# Xvfb picks a free number itself and reports it once it is ready.
 start_xvfb() {
-    local n
-    for n in $(seq 100 199); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 50); do
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; return 0; fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-    done
-    fail "no Xvfb display could be started"
+    local fifo=$WORK/displayfd n
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    read -r -t 10 n <"$fifo" || fail "no Xvfb display could be started"
+    export DISPLAY=":$n"
 }
 
 # wait_for_window NAME SECONDS: prints the window id once a window of that title is mapped.
