@@ -16,10 +16,6 @@ void Move(Particle& p) {
     p.Z = MoveCell(p.Z, p.VZ);
 }
 
-void MoveIfMoving(Particle& p) {
-    if ((p.VX | p.VY | p.VZ) != 0) Move(p);
-}
-
 // Every velocity is rounded after the drag, so small speeds stop decaying.
 void DragAndGravity(Particle& p, double drag, double gravity) {
     p.VX = Store16(drag * p.VX);
@@ -143,11 +139,10 @@ void UpdateParticles(Sim& sim, int16_t ShowTails, int16_t ShowBursts) {
         ++live;
         Particle& p = t.rows[i];
         // Every row first moves by a tenth of its velocity, then follows the
-        // rule of its kind. Glitter and flashes are spawned at rest and nothing
-        // gives them speed, so their move is skipped when it is nothing: the
-        // same result, and half a busy sky is glitter.
+        // rule of its kind. Glitter and flashes rest where they were spawned,
+        // and half a busy sky is glitter, so a move by nothing is skipped.
+        if ((p.VX | p.VY | p.VZ) != 0) Move(p);
         if (IsSpark(p.Kind)) {
-            Move(p);
             UpdateSpark(sim, p, i);
             continue;
         }
@@ -155,26 +150,20 @@ void UpdateParticles(Sim& sim, int16_t ShowTails, int16_t ShowBursts) {
             case kPlainShell:
             case kTrailingShell:
             case kTwoStageShell:
-                Move(p);
                 UpdateShell(sim, p, i);
                 break;
             case kLargeFlash:
             case kMediumFlash:
             case kSmallFlash:
-                MoveIfMoving(p);
                 UpdateFlash(t, p, i, ShowTails, ShowBursts);
                 break;
             case kGlitteringSpark:
-                Move(p);
                 UpdateGlitteringSpark(sim, p, i);
                 break;
             case kGlitter:
-                MoveIfMoving(p);
                 UpdateGlitter(sim, p, i);
                 break;
-            default:  // other codes are only moved
-                Move(p);
-                break;
+            default: break;  // other codes are only moved
         }
     }
     t.LiveCount = live;

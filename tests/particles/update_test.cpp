@@ -132,6 +132,31 @@ TEST_F(UpdateTest, SparkAlphaByKind) {
     }
 }
 
+TEST_F(UpdateTest, SparkAlphaAtTheEdgeOf16Bits) {
+    const struct { int kind, timer; int alpha; bool fails; } cases[] = {
+        {kColourChangingSpark, 13106, 32765, false},
+        {kColourChangingSpark, -13107, -32768, false},  // -32767.5 to even
+        {kColourChangingSpark, 13107, 0, true},         // 32767.5 rounds to 32768
+        {kFadingSpark, 13107, 26214, false},
+        {kFadingSpark, -16384, -32768, false},
+        {kFadingSpark, 16384, 0, true},
+        {kBurstingSpark, 16368, 32766, false},
+        {kBurstingSpark, 16369, 0, true},               // 32738 + 30
+        {kSplittingSpark, -16385, 0, true},             // 2 x Timer itself leaves 16 bits
+        {kSmallSpark, 16383, 32766, false},
+    };
+    for (const auto& c : cases) {
+        t = test::StartedTable();
+        Place(*t, 0, Make(c.kind, c.timer));
+        if (c.fails) {
+            EXPECT_THROW(Step(), Failure) << c.kind << " " << c.timer;
+            continue;
+        }
+        Step();
+        EXPECT_EQ(t->rows[0].Alpha, c.alpha) << c.kind << " " << c.timer;
+    }
+}
+
 TEST_F(UpdateTest, ColourChangingSparkTakesItsSecondColourAtTimer25) {
     Particle p = Make(kColourChangingSpark, 60);
     p.R = 100, p.G = 50, p.B = 50;

@@ -26,6 +26,12 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return ParseInt(text.substr(0, x), 1, 16384, width) && ParseInt(text.substr(x + 1), 1, 16384, height);
 }
 
+bool TakesAValue(const std::string& name) {
+    for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera"})
+        if (name == n) return true;
+    return false;
+}
+
 bool IsSettingKey(const std::string& key) {
     for (const char* k : kSettingKeys)
         if (key == k) return true;
@@ -44,6 +50,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (!TakesAValue(name)) return Wrong("unknown option '" + name + "'");
         if (i + 1 >= args.size()) return Wrong(name + " needs a value");
         const std::string& value = args[++i];
         if (name == "--seed") {
@@ -66,10 +73,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             o.settings.emplace_back(key, value.substr(eq + 1));
         } else if (name == "--table") {
             o.tableFile = value;
-        } else if (name == "--camera") {
-            o.cameraFile = value;
         } else {
-            return Wrong("unknown option '" + name + "'");
+            o.cameraFile = value;
         }
     }
     return {o, {}};
@@ -87,7 +92,8 @@ std::string RenderUsage() {
            "  --setting KEY=VALUE  a stored setting: O1 O2 O3 C1 C2 C3 (defaults otherwise)\n"
            "  --table FILE         CSV of every live particle row after each frame\n"
            "  --camera FILE        CSV of the camera after each frame\n"
-           "Exit status: 0 done, 2 wrong command line or unwritable file, 3 the show failed.\n";
+           "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"
+           "3 the show failed (the line on stderr names the frame).\n";
 }
 
 }  // namespace orv
