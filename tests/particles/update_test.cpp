@@ -69,7 +69,7 @@ TEST_F(UpdateTest, MovesByATenthRoundingToEven) {
 }
 
 TEST_F(UpdateTest, EachAxisMovesOnItsOwn) {
-    for (int kind : {0, kGlitter, kLargeFlash, kFadingSpark}) {
+    for (int kind : {0, int(kGlitter), int(kLargeFlash), int(kFadingSpark)}) {
         for (int axis = 0; axis < 3; ++axis) {
             Particle p = Make(kind, 100);
             p.X = p.Y = p.Z = 10;
