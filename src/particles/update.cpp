@@ -83,7 +83,8 @@ bool IsSpark(int kind) { return static_cast<unsigned>(kind - kFadingSpark) <= kS
 int16_t SparkAlpha(int kind, int timer, int offset) {
     const bool scaled = kind == kColourChangingSpark;
     // Within this range every formula fits 16 bits: choose without a jump.
-    if (timer >= -13107 && timer <= 13106) return static_cast<int16_t>(scaled ? RoundToInt(2.5 * timer) : 2 * timer + offset);
+    if (timer >= -13107 && timer <= 13106)
+        return static_cast<int16_t>(scaled ? RoundToInt(2.5 * timer) : 2 * timer + offset);
     return scaled ? Store16(2.5 * timer) : Fit16(Fit16(2 * timer) + offset);
 }
 
