@@ -1,8 +1,19 @@
 #include "display/device.h"
 
+#include <bit>
+
 #include "base/failure.h"
 
 namespace orv {
+
+namespace {
+
+bool KnownBlend(int value) {
+    return value == D3DBLEND_ZERO || value == D3DBLEND_ONE || value == D3DBLEND_SRCALPHA ||
+           value == D3DBLEND_INVSRCALPHA;
+}
+
+}  // namespace
 
 Device::Device(Surface& target) : m_target(target) {}
 
@@ -16,14 +27,59 @@ void Device::EndScene() {
     m_inScene = false;
 }
 
-}  // namespace orv
+void Device::SetRenderState(int state, int value) {
+    switch (state) {
+        case D3DRENDERSTATE_SRCBLEND:
+        case D3DRENDERSTATE_DESTBLEND:
+            if (!KnownBlend(value)) throw Failure("blend factor not offered: " + std::to_string(value));
+            (state == D3DRENDERSTATE_SRCBLEND ? m_state.srcBlend : m_state.destBlend) = value;
+            return;
+        case D3DRENDERSTATE_ALPHABLENDENABLE: m_state.alphaBlend = value != 0; return;
+        case D3DRENDERSTATE_COLORKEYENABLE: m_state.colorKey = value != 0; return;
+        default: throw Failure("render state not offered: " + std::to_string(state));
+    }
+}
 
-namespace orv {
+void Device::SetTextureStageState(int stage, int type, int value) {
+    if (stage != 0) throw Failure("texture stage not offered: " + std::to_string(stage));
+    switch (type) {
+        case D3DTSS_ALPHAOP:
+            if (value < D3DTOP_DISABLE || value > D3DTOP_MODULATE)
+                throw Failure("alpha operation not offered: " + std::to_string(value));
+            m_state.alphaOp = value;
+            return;
+        case D3DTSS_ALPHAARG1:
+            if (value != D3DTA_DIFFUSE && value != D3DTA_CURRENT && value != D3DTA_TEXTURE)
+                throw Failure("alpha argument not offered: " + std::to_string(value));
+            m_state.alphaArg1 = value;
+            return;
+        default: throw Failure("texture stage state not offered: " + std::to_string(type));
+    }
+}
 
-// FIXME: render state, texturing and the rasterizer come with the graphics layer.
-void Device::SetRenderState(int, int) {}
-void Device::SetTextureStageState(int, int, int) {}
-void Device::SetTexture(int, const Surface*) {}
-void Device::DrawPrimitive(int, int, const TLVertex*, int, int) {}
+void Device::SetTexture(int stage, const Surface* texture) {
+    if (stage != 0) throw Failure("texture stage not offered: " + std::to_string(stage));
+    if (texture && (!std::has_single_bit(static_cast<unsigned>(texture->Width())) ||
+                    !std::has_single_bit(static_cast<unsigned>(texture->Height()))))
+        throw Failure("texture sides must be powers of two");
+    m_texture = texture;
+}
+
+void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* vertices, int count, int /*flags*/) {
+    if (!m_inScene) throw Failure("DrawPrimitive outside a scene");
+    if (primitiveType != D3DPT_TRIANGLESTRIP) throw Failure("primitive type not offered");
+    if (vertexFormat != D3DFVF_TLVERTEX) throw Failure("vertex format not offered");
+    if (vertices == nullptr || count < 3) throw Failure("DrawPrimitive without a whole triangle");
+    if (m_target.DcOut() || (m_texture && m_texture->DcOut())) throw Failure("DrawPrimitive on a busy surface");
+
+    // The render state picks the pixel loop here, once for the whole strip.
+    const TriangleRasterizer raster(m_target, m_state, m_texture, m_path);
+    for (int i = 0; i + 2 < count; ++i) {
+        if (i % 2 == 0)
+            raster.Draw(vertices[i], vertices[i + 1], vertices[i + 2]);
+        else
+            raster.Draw(vertices[i], vertices[i + 2], vertices[i + 1]);
+    }
+}
 
 }  // namespace orv

@@ -2,33 +2,22 @@
 
 #include <cstdint>
 
+#include "display/rasterizer.h"
+#include "display/render_state.h"
 #include "display/surface.h"
+#include "display/tl_vertex.h"
 
 namespace orv {
 
-// Render states, blend factors and texture-stage values the show uses, with
-// the platform's numbers.
-enum : int {
-    D3DRENDERSTATE_SRCBLEND = 19,
-    D3DRENDERSTATE_DESTBLEND = 20,
-    D3DRENDERSTATE_ALPHABLENDENABLE = 27,
-    D3DRENDERSTATE_COLORKEYENABLE = 41,
-};
-enum : int { D3DBLEND_ONE = 2, D3DBLEND_SRCALPHA = 5, D3DBLEND_INVSRCALPHA = 6 };
-enum : int { D3DTSS_ALPHAOP = 4, D3DTSS_ALPHAARG1 = 5 };
-enum : int { D3DTOP_MODULATE = 4, D3DTA_TEXTURE = 2 };
 enum : int { D3DPT_TRIANGLESTRIP = 5, D3DFVF_TLVERTEX = 0x1C4 };
 
-// One pre-transformed vertex (screen position, reciprocal w, packed colours,
-// texture coordinates).
-struct TLVertex {
-    float sx = 0, sy = 0, sz = 0, rhw = 1;
-    uint32_t color = 0, specular = 0;
-    float tu = 0, tv = 0;
-};
-
-// The Direct3D-like device drawing into one render target. Calls that the
-// real platform would refuse raise Failure.
+// The Direct3D-like device drawing into one render target: no depth buffer,
+// counter-clockwise triangles culled, colour = texture x diffuse with nearest
+// texels, one texture stage. Calls that the real platform would refuse raise
+// Failure, and so do states and values this device does not offer.
+//
+// FIXME: vertex colours are not interpolated; each triangle is shaded flat with
+// the colour of its first vertex (every caller gives a quad one colour).
 class Device {
 public:
     explicit Device(Surface& target);
@@ -39,17 +28,30 @@ public:
     void EndScene();
     bool InScene() const { return m_inScene; }
 
+    // SRCBLEND and DESTBLEND take ZERO, ONE, SRCALPHA or INVSRCALPHA; the two
+    // enables take any value, non-zero meaning true.
     void SetRenderState(int state, int value);
+    // Stage 0 only: ALPHAOP (DISABLE, SELECTARG1, SELECTARG2, MODULATE) and
+    // ALPHAARG1 (DIFFUSE, CURRENT, TEXTURE).
     void SetTextureStageState(int stage, int type, int value);
-    // nullptr unbinds.
+    // nullptr unbinds. A texture's sides must be powers of two.
     void SetTexture(int stage, const Surface* texture);
-    // A strip of four vertices drawn as the triangles (0, 1, 2) and (1, 3, 2);
-    // counter-clockwise triangles are culled.
+    // A strip of count vertices: triangle i is (i, i+1, i+2), every second one
+    // turned round, so four vertices give (0, 1, 2) and (1, 3, 2).
     void DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* vertices, int count, int flags);
+
+    const RenderState& State() const { return m_state; }
+    const Surface* Texture() const { return m_texture; }
+
+    // Tests and benchmarks compare the fast pixel loops with the reference ones.
+    void SetRasterPath(RasterPath path) { m_path = path; }
 
 private:
     Surface& m_target;
     bool m_inScene = false;
+    RenderState m_state;
+    const Surface* m_texture = nullptr;
+    RasterPath m_path = RasterPath::Fast;
 };
 
 }  // namespace orv

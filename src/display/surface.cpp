@@ -14,26 +14,34 @@ Surface::Surface(int width, int height) : m_width(width), m_height(height) {
 }
 
 int Surface::BltColorFill(const Rect& rect, uint32_t colour) {
+    if (m_dcOut) return DDERR_SURFACEBUSY;
     const int x0 = std::clamp<int32_t>(rect.left, 0, m_width);
     const int x1 = std::clamp<int32_t>(rect.right, 0, m_width);
     const int y0 = std::clamp<int32_t>(rect.top, 0, m_height);
     const int y1 = std::clamp<int32_t>(rect.bottom, 0, m_height);
-    for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, colour);
+    const uint32_t pixel = colour & 0x00FFFFFFu;
+    for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, pixel);
     if (m_observer && x0 < x1 && y0 < y1) m_observer->SurfaceChanged();
-    return 0;
+    return DD_OK;
 }
 
 int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int /*flags*/) {
-    const int w = rect.right - rect.left;
-    const int h = rect.bottom - rect.top;
+    if (m_dcOut || source.m_dcOut) return DDERR_SURFACEBUSY;
+    const int64_t w = int64_t{rect.right} - rect.left;
+    const int64_t h = int64_t{rect.bottom} - rect.top;
     // The platform refuses a rectangle that leaves either surface.
     if (w <= 0 || h <= 0 || rect.left < 0 || rect.top < 0 || rect.right > source.m_width ||
         rect.bottom > source.m_height || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
-        return 1;
+        return DDERR_INVALIDRECT;
     for (int row = 0; row < h; ++row)
-        std::memcpy(Row(y + row) + x, source.Row(rect.top + row) + rect.left, sizeof(uint32_t) * w);
+        std::memmove(Row(y + row) + x, source.Row(rect.top + row) + rect.left, sizeof(uint32_t) * w);
     if (m_observer) m_observer->SurfaceChanged();
-    return 0;
+    return DD_OK;
+}
+
+void Surface::SetFillStyle(int style) {
+    if (style != 0 && style != 1) throw Failure("fill style not offered");
+    m_fillStyle = style;
 }
 
 }  // namespace orv

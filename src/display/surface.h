@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "display/device_context.h"
 #include "display/rect.h"
+#include "display/text_renderer.h"
 
 namespace orv {
 
@@ -25,7 +28,19 @@ struct FontSpec {
     int charset = 0;
 };
 
+enum : int { DD_OK = 0, DDERR_SURFACEBUSY = 1, DDERR_INVALIDRECT = 2 };
+
+// A GDI colour 0x00BBGGRR as a pixel 0x00RRGGBB; the top byte is not read.
+constexpr uint32_t GdiToPixel(uint32_t gdi) { return (gdi & 0xFFu) << 16 | (gdi & 0xFF00u) | (gdi >> 16 & 0xFFu); }
+
 // A 32-bit XRGB pixel buffer (the display's own format; no alpha channel).
+// The top byte of a pixel is padding: every operation of this layer writes it
+// as 0 and none reads it.
+//
+// While the device context is out (GetDC to ReleaseDC) the surface is busy:
+// blits return DDERR_SURFACEBUSY and draw nothing, and circles, text and the
+// device refuse to draw. Copying a surface whose device context is out is a
+// programming error.
 class Surface {
 public:
     Surface(int width, int height);
@@ -39,15 +54,25 @@ public:
     uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
     void SetObserver(SurfaceObserver* observer) { m_observer = observer; }
+    void SetTextRenderer(TextRenderer* renderer) { m_textRenderer = renderer; }
+    TextRenderer* GetTextRenderer() const { return m_textRenderer; }
 
-    // Fills rect (clipped to the surface) with colour. Returns 0 on success.
+    // Fills rect (clipped to the surface) with colour. Returns DD_OK on success.
     int BltColorFill(const Rect& rect, uint32_t colour);
-    // Copies rect of source to (x, y). Returns 0 on success, nonzero when
-    // the rectangle does not lie within both surfaces (nothing is copied).
+    // Copies rect of source to (x, y). Returns DD_OK on success, nonzero when
+    // the rectangle does not lie within both surfaces or either is busy
+    // (nothing is copied then).
     int BltFast(int x, int y, const Surface& source, const Rect& rect, int flags);
 
-    // GDI-like drawing state: colours are GDI values 0x00BBGGRR.
-    void SetFillStyle(int style) { m_fillStyle = style; }
+    // The surface's device context; a second GetDC before ReleaseDC, or a
+    // release of a context that is not out, raises Failure.
+    DeviceContext& GetDC();
+    void ReleaseDC(DeviceContext& dc);
+    bool DcOut() const { return m_dcOut; }
+
+    // GDI-like drawing state: colours are GDI values 0x00BBGGRR. Fill style 0
+    // is solid and 1 transparent; the hatched styles are not offered.
+    void SetFillStyle(int style);
     void SetFillColor(uint32_t gdiColour) { m_fillColour = gdiColour; }
     void SetForeColor(uint32_t gdiColour) { m_foreColour = gdiColour; }
     void SetFont(const FontSpec& font) { m_font = font; }
@@ -56,15 +81,35 @@ public:
     uint32_t ForeColor() const { return m_foreColour; }
     const FontSpec& Font() const { return m_font; }
 
+    // A circle about (x, y): the pixels whose centres lie less than r + 1/2
+    // from it. The outermost one-pixel ring is drawn in the fore colour, the
+    // inside in the fill colour when the fill style is solid. Clipped to the
+    // surface; a negative radius draws nothing.
+    void DrawCircle(int32_t x, int32_t y, int32_t r);
+
+    // Text in the fore colour and the current font, its top-left corner at
+    // (x, y), or at the end of the previous text when useCurrentPosition is set.
+    // The background is left as it was. Without a text renderer nothing is
+    // drawn.
+    void DrawText(int32_t x, int32_t y, std::string_view text, bool useCurrentPosition);
+
 private:
+    void FillSpan(int y, int64_t x0, int64_t x1, uint32_t pixel);
+    void RefuseWhileBusy(const char* what) const;
+
     int m_width;
     int m_height;
     std::vector<uint32_t> m_pixels;
     SurfaceObserver* m_observer = nullptr;
+    TextRenderer* m_textRenderer = nullptr;
+    DeviceContext m_dc;
+    bool m_dcOut = false;
     int m_fillStyle = 1;  // 1 = transparent, as on the platform
     uint32_t m_fillColour = 0;
     uint32_t m_foreColour = 0;
     FontSpec m_font;
+    int32_t m_penX = 0;
+    int32_t m_penY = 0;
 };
 
 }  // namespace orv

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orv {
+
+class Surface;
+struct FontSpec;
+
+// Puts text onto a surface's pixels. The graphics layer has no fonts of its
+// own; the Qt text layer implements this, and a surface without one draws no
+// text at all (headless shows simply have no caption).
+class TextRenderer {
+public:
+    virtual ~TextRenderer() = default;
+
+    // Draws one line of UTF-8 text in the colour rgb (0x00RRGGBB), its top-left
+    // corner at (x, y), touching only pixels inside target and writing the
+    // pixels' padding byte as 0. Returns the x where following text would start.
+    virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
+                         uint32_t rgb) = 0;
+};
+
+}  // namespace orv

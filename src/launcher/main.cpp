@@ -1,0 +1,51 @@
+#include <exception>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "display/show_window.h"
+#include "launcher/entry.h"
+#include "launcher/instance_lock.h"
+#include "launcher/options_mode.h"
+#include "launcher/settings_store.h"
+
+namespace {
+
+// Before the show arms its own handler, and in options mode, a failure shows
+// one generic error box and ends the program.
+int ReportRunTimeError(const char* what) {
+    QMessageBox::critical(nullptr, QStringLiteral("Orvandel"),
+                          QStringLiteral("A run-time error ended the program.\n\n%1").arg(QString::fromUtf8(what)));
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const QString argumentText = orv::ArgumentText(argc, argv);
+    const orv::LaunchMode mode = orv::ModeOf(argumentText);
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvandel"));
+    QApplication::setApplicationName(QStringLiteral("Orvandel"));
+
+    orv::InstanceLock lock;
+    if (!lock.TryAcquire()) return 0;
+
+    try {
+        switch (mode) {
+        case orv::LaunchMode::Preview:
+            return 0;
+        case orv::LaunchMode::Show: {
+            static orv::SettingsStore settings;
+            auto* window = new orv::Form1(settings, [&lock] { lock.Release(); });
+            window->Load();
+        }
+        case orv::LaunchMode::Options:
+            return orv::RunOptionsDialog();
+        }
+    } catch (const std::exception& e) {
+        return ReportRunTimeError(e.what());
+    }
+    return 0;
+}

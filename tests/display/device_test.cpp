@@ -1,0 +1,137 @@
+#include "display/device.h"
+
+#include <gtest/gtest.h>
+
+#include "base/failure.h"
+#include "raster_test_util.h"
+
+namespace orv {
+namespace {
+
+class DeviceTest : public ::testing::Test {
+protected:
+    Surface target{16, 12};
+    Device device{target};
+};
+
+TEST_F(DeviceTest, StartsWithThePlatformDefaults) {
+    const RenderState& s = device.State();
+    EXPECT_EQ(s.srcBlend, D3DBLEND_ONE);
+    EXPECT_EQ(s.destBlend, D3DBLEND_ZERO);
+    EXPECT_FALSE(s.alphaBlend);
+    EXPECT_FALSE(s.colorKey);
+    EXPECT_EQ(s.alphaOp, D3DTOP_SELECTARG1);
+    EXPECT_EQ(s.alphaArg1, D3DTA_TEXTURE);
+    EXPECT_EQ(device.Texture(), nullptr);
+}
+
+TEST_F(DeviceTest, EnablesTakeAnyNonZeroValueAsTrue) {
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, -1);
+    device.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 7);
+    EXPECT_TRUE(device.State().alphaBlend);
+    EXPECT_TRUE(device.State().colorKey);
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+    EXPECT_FALSE(device.State().alphaBlend);
+}
+
+struct Refused {
+    const char* name;
+    void (*call)(Device&);
+};
+
+class DeviceRefuses : public DeviceTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(DeviceRefuses, WithFailure) { EXPECT_THROW(GetParam().call(device), Failure); }
+
+Surface g_oddTexture(24, 16);
+const TLVertex g_strip[4] = {test::Vertex(0, 0, ~0u), test::Vertex(8, 0, ~0u), test::Vertex(0, 8, ~0u),
+                             test::Vertex(8, 8, ~0u)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, DeviceRefuses,
+    ::testing::Values(
+        Refused{"UnknownState", [](Device& d) { d.SetRenderState(7, 1); }},
+        Refused{"SrcColourBlend", [](Device& d) { d.SetRenderState(D3DRENDERSTATE_SRCBLEND, 3); }},
+        Refused{"BadDestBlend", [](Device& d) { d.SetRenderState(D3DRENDERSTATE_DESTBLEND, 0); }},
+        Refused{"StageOne", [](Device& d) { d.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE); }},
+        Refused{"ColourOp", [](Device& d) { d.SetTextureStageState(0, 1, 4); }},
+        Refused{"AlphaOpAdd", [](Device& d) { d.SetTextureStageState(0, D3DTSS_ALPHAOP, 7); }},
+        Refused{"AlphaArgSpecular", [](Device& d) { d.SetTextureStageState(0, D3DTSS_ALPHAARG1, 4); }},
+        Refused{"TextureStageOne", [](Device& d) { d.SetTexture(1, nullptr); }},
+        Refused{"TextureNotPowerOfTwo", [](Device& d) { d.SetTexture(0, &g_oddTexture); }},
+        Refused{"DrawOutsideScene",
+                [](Device& d) { d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 4, 0); }},
+        Refused{"TriangleList",
+                [](Device& d) {
+                    d.BeginScene();
+                    d.DrawPrimitive(4, D3DFVF_TLVERTEX, g_strip, 4, 0);
+                }},
+        Refused{"OtherVertexFormat",
+                [](Device& d) {
+                    d.BeginScene();
+                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0x144, g_strip, 4, 0);
+                }},
+        Refused{"TwoVertices",
+                [](Device& d) {
+                    d.BeginScene();
+                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 2, 0);
+                }},
+        Refused{"NoVertices",
+                [](Device& d) {
+                    d.BeginScene();
+                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, nullptr, 4, 0);
+                }},
+        Refused{"TargetBusy",
+                [](Device& d) {
+                    d.BeginScene();
+                    d.Target().GetDC();
+                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 4, 0);
+                }},
+        Refused{"SecondBeginScene",
+                [](Device& d) {
+                    d.BeginScene();
+                    d.BeginScene();
+                }},
+        Refused{"EndSceneOutside", [](Device& d) { d.EndScene(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DeviceTest, WithoutBlendingTheDiffuseColourIsWritten) {
+    test::FillRandom(target, 1);
+    const Surface before = target;
+    device.BeginScene();
+    test::Draw(device, test::Box(2, 3, 6, 5, 0x01ABCDEF));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(target.Pixel(x, y), x >= 2 && x < 6 && y >= 3 && y < 5 ? 0x00ABCDEFu : before.Pixel(x, y));
+}
+
+TEST_F(DeviceTest, CounterClockwiseTrianglesAreCulled) {
+    device.BeginScene();
+    // Vertices 0, 1, 2 counter-clockwise on screen: both triangles are culled.
+    test::Draw(device, test::Quad(0, 0, 0, 8, 8, 0, 8, 8, 0xFFFFFFFF));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(target.Pixel(x, y), 0u);
+}
+
+TEST_F(DeviceTest, AStripTurnsEverySecondTriangle) {
+    // Six vertices zigzagging down two columns: four clockwise triangles that
+    // cover 0..6 x 0..12 once each, only if every second one is turned round.
+    TLVertex strip[6];
+    for (int i = 0; i < 6; ++i) strip[i] = test::Vertex(i % 2 ? 6.0f : 0.0f, 6.0f * (i / 2), 0xFF010101);
+    test::UseAdditive(device);
+    device.BeginScene();
+    device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, strip, 6, 0);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) EXPECT_EQ(target.Pixel(x, y), x < 6 ? 0x010101u : 0u) << x << "," << y;
+}
+
+TEST_F(DeviceTest, SetTextureBindsAndUnbinds) {
+    Surface texture(32, 8);
+    device.SetTexture(0, &texture);
+    EXPECT_EQ(device.Texture(), &texture);
+    device.SetTexture(0, nullptr);
+    EXPECT_EQ(device.Texture(), nullptr);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,100 @@
+// The fast pixel loops against the plain reference loops, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "display/device.h"
+#include "raster_test_util.h"
+
+namespace orv {
+namespace {
+
+const int kBlends[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+
+struct Pair {
+    Pair(int w, int h, uint32_t seed) : fast(w, h), reference(w, h) {
+        test::FillRandom(fast, seed);
+        test::FillRandom(reference, seed);
+        referenceDevice.SetRasterPath(RasterPath::Reference);
+    }
+    template <class F>
+    void Both(F f) {
+        f(fastDevice);
+        f(referenceDevice);
+    }
+    bool Same() const {
+        return std::memcmp(fast.Pixels(), reference.Pixels(), sizeof(uint32_t) * fast.Width() * fast.Height()) == 0;
+    }
+    Surface fast, reference;
+    Device fastDevice{fast}, referenceDevice{reference};
+};
+
+float Coordinate(std::mt19937& rng, float lo, float hi) {
+    const float v = std::uniform_real_distribution<float>(lo, hi)(rng);
+    return rng() % 3 == 0 ? std::round(v) : v;
+}
+
+TEST(FastPath, MatchesTheReferenceForEveryStateOnRandomTriangles) {
+    std::mt19937 rng(41);
+    Surface textures[] = {Surface(32, 16), Surface(1, 1), Surface(128, 128)};
+    for (uint32_t i = 0; i < 3; ++i) test::FillRandom(textures[i], 100 + i);
+    for (int round = 0; round < 600; ++round) {
+        Pair pair(67, 45, static_cast<uint32_t>(round));
+        const bool blend = rng() % 8 != 0;
+        // Mostly the show's additive and mixing modes, often anything else.
+        int src = D3DBLEND_SRCALPHA, dest = rng() % 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA;
+        if (rng() % 3 == 0) {
+            src = kBlends[rng() % 4];
+            dest = kBlends[rng() % 4];
+        }
+        const int alphaOp = 1 + static_cast<int>(rng() % 4), alphaArg = static_cast<int>(rng() % 3);
+        const Surface* texture = rng() % 3 == 0 ? nullptr : &textures[rng() % 3];
+        pair.Both([&](Device& d) {
+            d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, blend);
+            d.SetRenderState(D3DRENDERSTATE_SRCBLEND, src);
+            d.SetRenderState(D3DRENDERSTATE_DESTBLEND, dest);
+            d.SetTextureStageState(0, D3DTSS_ALPHAOP, alphaOp);
+            d.SetTextureStageState(0, D3DTSS_ALPHAARG1, alphaArg);
+            d.SetTexture(0, texture);
+            d.BeginScene();
+        });
+        for (int n = 0; n < 8; ++n) {
+            TLVertex v[4];
+            const uint32_t colour = static_cast<uint32_t>(rng());
+            for (auto& p : v)
+                p = test::Vertex(Coordinate(rng, -30, 97), Coordinate(rng, -20, 65), colour,
+                                 std::uniform_real_distribution<float>(-2, 3)(rng),
+                                 std::uniform_real_distribution<float>(-2, 3)(rng));
+            pair.Both([&](Device& d) { d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0); });
+        }
+        ASSERT_TRUE(pair.Same()) << "round " << round << " blend " << blend << " " << src << "/" << dest << " alpha "
+                                 << alphaOp << "/" << alphaArg << " texture " << (texture ? texture->Width() : 0);
+    }
+}
+
+// Whole-surface passes, as the fade and the flash draw them, over many colours.
+TEST(FastPath, MatchesTheReferenceOnFullSurfaceBoxes) {
+    std::mt19937 rng(42);
+    Surface texture(128, 128);
+    test::FillRandom(texture, 43);
+    for (int round = 0; round < 200; ++round) {
+        Pair pair(150, 20, static_cast<uint32_t>(round));
+        const bool add = round % 2 == 0;
+        const bool textured = round % 4 >= 2;
+        const uint32_t colour = static_cast<uint32_t>(rng());
+        pair.Both([&](Device& d) {
+            if (add)
+                test::UseAdditive(d);
+            else
+                test::UseMix(d);
+            d.SetTexture(0, textured ? &texture : nullptr);
+            d.BeginScene();
+            test::Draw(d, test::Box(-0.5f, -3, 151.25f, 21, colour));
+        });
+        ASSERT_TRUE(pair.Same()) << "round " << round;
+    }
+}
+
+}  // namespace
+}  // namespace orv

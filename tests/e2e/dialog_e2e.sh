@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The options dialog of the real program on an Xvfb display, driven with the
+# mouse and keyboard: what OK, cancel and Escape write, bad stored values, and
+# a settings file that cannot be written.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+settings=$XDG_CONFIG_HOME/Orvandel.ini
+caption="Orvandel Ver1.0 Option"
+
+# Button centres in the dialog's client area.
+DEFAULTS="40 212" RECOMMENDED="112 212" OK="224 212" CANCEL="304 212"
+
+click() { xdotool mousemove --window "$1" $2 click 1; sleep 0.2; }
+windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
+# wait_for_windows N SECONDS: true once N windows of the caption are mapped.
+wait_for_windows() {
+    local deadline=$((SECONDS + $2))
+    while [ $SECONDS -le "$deadline" ]; do
+        [ "$(windows | wc -l)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+open_dialog() {
+    "$ORVANDEL" "$@" & dialog=$!; PIDS+=("$dialog")
+    win=$(wait_for_window "$caption" 5) || fail "no dialog for '$*'"
+}
+expect_end() {
+    wait_for_exit "$dialog" 3 || fail "the dialog did not end: $1"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS: $1"
+}
+
+echo "-- /c maps the dialog with its client area whole"
+rm -f "$settings"
+open_dialog /c
+size=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}')
+[ "$size" = "345x233" ] || fail "client area $size"
+
+echo "-- recommended, then OK, writes the recommended values and ends"
+click "$win" "$RECOMMENDED"
+[ ! -e "$settings" ] || fail "recommended wrote the settings"
+click "$win" "$OK"
+expect_end "OK"
+[ "$(cat "$settings")" = "$(printf '[Option]\nO1=20\nO2=500\nO3=1\nC1=0\nC2=1\nC3=1')" ] ||
+    fail "stored: $(cat "$settings")"
+
+echo "-- defaults, then cancel, leaves the file byte for byte"
+printf '; mine\n[Option]\nO1=7\nO2=300\nO3=16\nC1=0\nC2=2\nC3=0\n' >"$settings"
+before=$(sha256sum "$settings")
+open_dialog /c:1234
+click "$win" "$DEFAULTS"
+click "$win" "$CANCEL"
+expect_end "cancel"
+[ "$(sha256sum "$settings")" = "$before" ] || fail "cancel changed the settings"
+
+echo "-- Escape ends without writing"
+open_dialog
+click "$win" "$RECOMMENDED"
+xdotool windowfocus --sync "$win" key Escape
+expect_end "Escape"
+[ "$(sha256sum "$settings")" = "$before" ] || fail "Escape changed the settings"
+
+echo "-- bad stored values: one message first, then the dialog at their defaults"
+printf '[Option]\nO1=30\nO2=5\nC1=x\n' >"$settings"
+"$ORVANDEL" /c & dialog=$!; PIDS+=("$dialog")
+box=$(wait_for_window "$caption" 5) || fail "no message about the bad values"
+[ "$(windows | wc -l)" -eq 1 ] || fail "the dialog opened before the message was answered"
+xdotool windowfocus --sync "$box" key Return
+sleep 0.5
+win=$(wait_for_window "$caption" 5) || fail "no dialog after the message"
+[ "$win" != "$box" ] || fail "the message did not close"
+[ "$(cat "$settings")" = "$(printf '[Option]\nO1=30\nO2=5\nC1=x')" ] || fail "the message wrote the settings"
+click "$win" "$OK"
+expect_end "OK after the message"
+[ "$(cat "$settings")" = "$(printf '[Option]\nO1=30\nO2=50\nC1=1\nO3=6\nC2=1\nC3=1')" ] ||
+    fail "stored after bad values: $(cat "$settings")"
+
+echo "-- a read-only settings file: OK reports it, keeps the file, and the dialog stays"
+printf '[Option]\nO1=9\n' >"$settings"
+chmod 444 "$settings"
+before=$(sha256sum "$settings")
+open_dialog /c
+click "$win" "$RECOMMENDED"
+click "$win" "$OK"
+wait_for_windows 2 3 || fail "no message about the failed save"
+kill -0 "$dialog" 2>/dev/null || fail "a failed save ended the program"
+[ "$(sha256sum "$settings")" = "$before" ] || fail "the read-only file changed"
+box=$(windows | grep -vx "$win" | head -n 1)
+xdotool windowfocus --sync "$box" key Return
+sleep 0.3
+click "$win" "$CANCEL"
+expect_end "cancel after a failed save"
+[ "$(sha256sum "$settings")" = "$before" ] || fail "the read-only file changed"
+chmod 644 "$settings"
+
+echo "PASS"

@@ -1,0 +1,59 @@
+# Shared by the end-to-end tests: a private Xvfb display, private settings and
+# runtime directories, and small waiting helpers.
+set -euo pipefail
+
+ORVANDEL=${ORVANDEL:?path to the orvandel program}
+WORK=$(mktemp -d)
+export XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/runtime XDG_CACHE_HOME=$WORK/cache
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+SCREEN_W=${SCREEN_W:-1024}
+SCREEN_H=${SCREEN_H:-768}
+XVFB_PID=
+PIDS=()
+
+cleanup() {
+    for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A display of its own even when another test starts one at the same moment:
+# Xvfb picks a free number itself and reports it once it is ready.
+start_xvfb() {
+    local fifo=$WORK/displayfd n
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    read -r -t 10 n <"$fifo" || fail "no Xvfb display could be started"
+    export DISPLAY=":$n"
+}
+
+# wait_for_window NAME SECONDS: prints the window id once a window of that title is mapped.
+wait_for_window() {
+    local deadline=$((SECONDS + $2)) id
+    while [ $SECONDS -le "$deadline" ]; do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_exit PID SECONDS: true when the process ended in time; its status is in EXIT_STATUS.
+wait_for_exit() {
+    local deadline=$(($(date +%s%N) + $2 * 1000000000))
+    while kill -0 "$1" 2>/dev/null; do
+        [ "$(date +%s%N)" -gt "$deadline" ] && return 1
+        sleep 0.05
+    done
+    EXIT_STATUS=0
+    wait "$1" || EXIT_STATUS=$?
+    return 0
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real program on an Xvfb display: launch modes, the show window, what
+# ends the show and what does not, and the single running copy.
+. "$(dirname "$0")/lib.sh"
+start_xvfb
+settings=$XDG_CONFIG_HOME/Orvandel.ini
+
+echo "-- /P ends at once without a window"
+start=$(date +%s%N)
+"$ORVANDEL" /P 1234 || fail "/P status $?"
+[ $(( ($(date +%s%N) - start) / 1000000 )) -lt 2000 ] || fail "/P took too long"
+
+echo "-- /S maps a window covering the screen within 2 s"
+"$ORVANDEL" /S & show=$!; PIDS+=("$show")
+win=$(wait_for_window Form1 2) || fail "no show window within 2 s"
+geometry=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print x","y","w","h}')
+[ "$geometry" = "0,0,$SCREEN_W,$SCREEN_H" ] || fail "show window geometry $geometry"
+
+echo "-- a second copy ends at once, in every mode, without a window"
+for sw in /S /s /c:1234 ""; do
+    timeout 5 "$ORVANDEL" $sw || fail "second copy '$sw' status $?"
+done
+[ "$(xdotool search --onlyvisible --name '^Orvandel Ver1.0 Option$' 2>/dev/null | wc -l)" -eq 0 ] ||
+    fail "a second copy opened the dialog"
+
+echo "-- key presses and mouse motion do not end the show"
+xdotool mousemove 10 10 sleep 0.2 mousemove 500 400 sleep 0.2 key a key Escape key Return sleep 0.5
+kill -0 "$show" 2>/dev/null || fail "the show ended on keys or motion"
+sleep 1
+kill -0 "$show" 2>/dev/null || fail "the show did not keep running"
+
+echo "-- a click ends it within 1 s with status 0"
+xdotool mousemove 300 300 click 1
+wait_for_exit "$show" 1 || fail "the show did not end within 1 s of a click"
+[ "$EXIT_STATUS" -eq 0 ] || fail "show status $EXIT_STATUS after a click"
+
+echo "-- the show never creates the settings file"
+[ ! -e "$settings" ] || fail "the show created $settings"
+
+echo "-- nor changes an existing one"
+printf '[Option]\nO1=5\nO2=10\nO3=16\nC1=0\nC2=0\nC3=0\n' >"$settings"
+before=$(sha256sum "$settings")
+"$ORVANDEL" /s:99 & show=$!; PIDS+=("$show")
+wait_for_window Form1 2 >/dev/null || fail "no show window with stored settings"
+sleep 1
+xdotool mousemove 200 200 click 1
+wait_for_exit "$show" 2 || fail "the show did not end on a click"
+[ "$(sha256sum "$settings")" = "$before" ] || fail "the show changed the settings file"
+
+echo "-- garbage, wrong types or an unreadable settings file never stop the show"
+garbage() { head -c 4096 /dev/urandom >"$settings"; }
+wrong_types() { printf '[Option]\nO1=1,2,3\nO2=@Variant(\\0\\0\\0\\x7f)\nO3=abc\nC1=99999\n[Option\n=\n' >"$settings"; }
+unreadable() { rm -f "$settings"; mkdir "$settings"; }
+for make_bad in garbage wrong_types unreadable; do
+    rm -rf "$settings"; $make_bad
+    "$ORVANDEL" /S & show=$!; PIDS+=("$show")
+    wait_for_window Form1 2 >/dev/null || fail "no show window with a $make_bad settings file"
+    sleep 0.5
+    kill -0 "$show" 2>/dev/null || fail "the show ended with a $make_bad settings file"
+    xdotool mousemove 100 100 click 1
+    wait_for_exit "$show" 2 || fail "the show did not end"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS with a $make_bad settings file"
+done
+rm -rf "$settings"
+
+echo "-- a lock left by a killed copy is taken over"
+"$ORVANDEL" /S & show=$!; PIDS+=("$show")
+wait_for_window Form1 2 >/dev/null || fail "no show window"
+kill -9 "$show"; wait "$show" 2>/dev/null || true
+"$ORVANDEL" /S & show=$!; PIDS+=("$show")
+wait_for_window Form1 3 >/dev/null || fail "a stale lock kept the show from starting"
+xdotool mousemove 100 100 click 1
+wait_for_exit "$show" 2 || fail "the show did not end"
+
+echo "-- /c:1234 opens the options dialog"
+"$ORVANDEL" /c:1234 & dialog=$!; PIDS+=("$dialog")
+wait_for_window "Orvandel Ver1.0 Option" 3 >/dev/null || fail "no options dialog"
+kill "$dialog"
+
+echo "-- a blank before /S opens the dialog too"
+"$ORVANDEL" " /S" & dialog=$!; PIDS+=("$dialog")
+wait_for_window "Orvandel Ver1.0 Option" 3 >/dev/null || fail "no options dialog for ' /S'"
+kill "$dialog"
+
+echo "PASS"

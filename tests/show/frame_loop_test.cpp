@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "show/cursor.h"
+#include "show/frame_clock.h"
+#include "show_fixture.h"
+
+namespace orv {
+namespace {
+
+using test::ShowFixture;
+
+// A row of a kind without rules is only moved: with VX 100 it moves 10 units
+// per simulation step, so its X counts the steps.
+struct StepCounter : ShowFixture {
+    static constexpr int kRow = 2047;
+    StepCounter() {
+        SetUpAndStart();
+        Particle& p = show.particles.rows[kRow];
+        p = Particle{};
+        p.VX = 100;
+        show.particles.SlotUsed[kRow] = -1;
+    }
+    int StepsOfNextFrame() {
+        const int before = show.particles.rows[kRow].X;
+        RunFrame(show);
+        return (show.particles.rows[kRow].X - before) / 10;
+    }
+};
+
+TEST(FrameLoop, FirstFrameRunsOneStepWhateverTheClock) {
+    for (uint32_t start : {0u, 12345u, 0xFFFFFFFFu, 0x80000000u}) {
+        StepCounter f;
+        f.host.SetNow(start);
+        EXPECT_EQ(f.StepsOfNextFrame(), 1) << start;
+    }
+}
+
+TEST(FrameLoop, StepsPerPreviousFrameDuration) {
+    const struct { int32_t stepTime; int steps; } cases[] = {
+        {0, 1}, {16, 1}, {200, 1}, {201, 2}, {400, 2}, {401, 3}, {1000, 5}, {1001, 6},
+    };
+    for (const auto& c : cases) {
+        StepCounter f;
+        f.show.StepTime = c.stepTime;
+        EXPECT_EQ(f.StepsOfNextFrame(), c.steps) << c.stepTime;
+    }
+}
+
+TEST(FrameLoop, FrameDurationIsMeasuredEndToEnd) {
+    StepCounter f;
+    f.StepsOfNextFrame();
+    f.host.SetFrameMs(450);  // this frame's pacing sleep lasts 450 ms
+    EXPECT_EQ(f.StepsOfNextFrame(), 1);
+    f.host.SetFrameMs(16);
+    EXPECT_EQ(f.StepsOfNextFrame(), 1);
+    EXPECT_EQ(f.show.StepTime, 450);
+    EXPECT_EQ(f.StepsOfNextFrame(), 3);
+}
+
+TEST(FrameLoop, DisplayWidthChangeIsWaitedOutOnePollASecond) {
+    StepCounter f;
+    f.StepsOfNextFrame();
+    f.host.SetDisplaySize(800, 48);
+    int polls = 0;
+    std::function<void()> poll = [&] {
+        if (++polls == 10) f.host.SetDisplaySize(64, 48);
+        else f.host.AtNextDispatch(poll);
+    };
+    f.host.AtNextDispatch(poll);  // runs at the dispatch points of the wait
+    const int32_t clockBefore = f.show.ShowClock;
+    EXPECT_EQ(f.StepsOfNextFrame(), 1);
+    EXPECT_EQ(polls, 10);
+    EXPECT_EQ(f.show.StepTime, 10 * 1000 + 16);
+    EXPECT_EQ(f.show.ShowClock, clockBefore + 10 * 1000 + 16);
+    EXPECT_EQ(f.StepsOfNextFrame(), 51);  // ceil(10016 / 200)
+}
+
+TEST(FrameLoop, HeightChangeAloneDoesNotWait) {
+    StepCounter f;
+    f.StepsOfNextFrame();
+    f.host.SetDisplaySize(64, 200);
+    const int dispatches = f.host.Dispatches();
+    f.StepsOfNextFrame();
+    EXPECT_EQ(f.host.Dispatches(), dispatches + 2);  // only the two around the pacing sleep
+    EXPECT_EQ(f.show.StepTime, 16);
+}
+
+TEST(FrameLoop, TickCounterWrapDoesNotDisturbTheClock) {
+    ShowFixture f;
+    f.host.SetNow(0xFFFFFFFFu - 40);
+    f.SetUpAndStart();
+    // The first frame follows start-up at once on the virtual clock; every later
+    // one includes a 16 ms pacing sleep.
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NO_THROW(RunFrame(f.show));
+        EXPECT_EQ(f.show.StepTime, i == 0 ? 0 : 16) << i;
+        EXPECT_EQ(f.show.ShowClock, 16 * i) << i;
+        EXPECT_GE(f.show.LoadRatio, 0.0) << i;
+    }
+}
+
+TEST(FrameClock, ShowClockStopsGrowingPastItsLastThreshold) {
+    ShowFixture f;
+    f.SetUpAndStart();
+    RunFrame(f.show);
+    f.show.ShowClock = kLastShowClockThreshold - 10;
+    RunFrame(f.show);
+    EXPECT_EQ(f.show.ShowClock, kLastShowClockThreshold + 6);
+    RunFrame(f.show);
+    EXPECT_EQ(f.show.ShowClock, kLastShowClockThreshold + 6);
+    // A clock near the 32-bit limit would have overflowed after 24.8 days.
+    f.show.ShowClock = INT32_MAX - 5;
+    EXPECT_NO_THROW(RunFrame(f.show));
+    EXPECT_EQ(f.show.ShowClock, INT32_MAX - 5);
+}
+
+TEST(FrameClock, TickDifferenceAcrossTheWrap) {
+    EXPECT_EQ(TickDifference(5, -11), 16);
+    EXPECT_EQ(TickDifference(INT32_MIN + 3, INT32_MAX - 12), 16);
+    EXPECT_EQ(TickDifference(static_cast<int32_t>(0x00000004u), static_cast<int32_t>(0xFFFFFFF4u)), 16);
+}
+
+TEST(MouseCu, BoundedStepsOfTheCursorCounter) {
+    const struct { int start; int16_t flag; int calls; int end; } cases[] = {
+        {-3, -1, 4, 1}, {5, -1, 1, 6}, {20, 0, 16, 4}, {0, 0, 1, -1}, {-1, 0, 1, -2},
+        {0, -1, 1, 1}, {-40, -1, 16, -24}, {3, 1, 1, 4}, {3, 7, 1, 4},
+    };
+    for (const auto& c : cases) {
+        VirtualHost host(8, 8);
+        host.SetCursorCounter(c.start);
+        Mouse_cu(host, c.flag);
+        EXPECT_EQ(host.CursorCounter(), c.end) << c.start << " " << c.flag;
+        EXPECT_EQ(std::abs(host.CursorCounter() - c.start), c.calls) << c.start << " " << c.flag;
+    }
+}
+
+TEST(Main, FailureInsideAFrameEndsTheShowThroughTheHandler) {
+    ShowFixture f;
+    f.SetUp();
+    int frames = 0;
+    // At the end of the second frame, leave the device in a scene: the next
+    // frame's BeginScene is refused.
+    std::function<void()> count = [&] {
+        if (++frames == 4) f.show.display.Device->BeginScene();
+        else f.host.AtNextDispatch(count);
+    };
+    f.host.AtNextDispatch(count);
+    try {
+        Main(f.show);
+        FAIL() << "Main returned";
+    } catch (const ProgramEnded& end) {
+        EXPECT_EQ(end.status, 1);
+    }
+    EXPECT_TRUE(f.host.Topmost());
+    EXPECT_TRUE(f.host.WindowHidden());
+    EXPECT_EQ(f.host.CursorCounter(), 1);  // hidden at start-up, shown again by the handler
+    EXPECT_EQ(f.show.ShowClock, 16);  // two whole frames (the first lasts no time here), the third abandoned
+}
+
+TEST(Main, AnEventHandlerEndingTheProgramIsNotAFailure) {
+    ShowFixture f;
+    f.SetUp();
+    f.host.AtNextDispatch([&] { f.host.EndProgram(0); });
+    try {
+        Main(f.show);
+    } catch (const ProgramEnded& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_FALSE(f.host.WindowHidden());
+}
+
+}  // namespace
+}  // namespace orv
