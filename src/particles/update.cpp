@@ -10,6 +10,12 @@ namespace orv {
 
 namespace {
 
+void Move(Particle& p) {
+    p.X = MoveCell(p.X, p.VX);
+    p.Y = MoveCell(p.Y, p.VY);
+    p.Z = MoveCell(p.Z, p.VZ);
+}
+
 // Every velocity is rounded after the drag, so small speeds stop decaying.
 void DragAndGravity(Particle& p, double drag, double gravity) {
     p.VX = Store16(drag * p.VX);
@@ -56,47 +62,51 @@ void UpdateFlash(ParticleTable& t, Particle& p, int i, int16_t ShowTails, int16_
 }
 
 // Kinds 11 to 15: drag and gravity, Alpha from the Timer before ageing, age,
-// then the kind's end.
+// then the kind's end. They differ only in constants, so they share one
+// straight path: in a busy sky they stand mixed in the table, and a jump per
+// kind would be mispredicted at row after row.
+struct SparkRule {
+    double drag, gravity;
+    int alphaOffset;  // Alpha = 2 x Timer + offset; Kind 14 has 2.5 x Timer
+};
+
+constexpr SparkRule kSparkRules[] = {
+    {0.95, 3, 0},   // 11 fading
+    {0.95, 3, 30},  // 12 bursting
+    {0.95, 3, 30},  // 13 splitting
+    {0.95, 3, 0},   // 14 colour-changing
+    {0.94, 2, 0},   // 15 small
+};
+
+bool IsSpark(int kind) { return static_cast<unsigned>(kind - kFadingSpark) <= kSmallSpark - kFadingSpark; }
+
+int16_t SparkAlpha(int kind, int timer, int offset) {
+    const bool scaled = kind == kColourChangingSpark;
+    // Within this range every formula fits 16 bits: choose without a jump.
+    if (timer >= -13107 && timer <= 13106)
+        return static_cast<int16_t>(scaled ? RoundToInt(2.5 * timer) : 2 * timer + offset);
+    return scaled ? Store16(2.5 * timer) : Fit16(Fit16(2 * timer) + offset);
+}
+
 void UpdateSpark(Sim& sim, Particle& p, int i) {
-    ParticleTable& t = sim.table;
-    switch (p.Kind) {
-        case kFadingSpark:
-            DragAndGravity(p, 0.95, 3);
-            p.Alpha = Fit16(2 * p.Timer);
-            Age(p);
-            ExpireIfDone(t, p, i);
-            break;
-        case kBurstingSpark:
-            DragAndGravity(p, 0.95, 3);
-            p.Alpha = Fit16(Fit16(2 * p.Timer) + 30);
-            Age(p);
-            if (p.Timer < 0) Bom2(sim, i);
-            break;
-        case kSplittingSpark:
-            DragAndGravity(p, 0.95, 3);
-            p.Alpha = Fit16(Fit16(2 * p.Timer) + 30);
-            Age(p);
-            if (p.Timer < 0) Bom3(sim, i);
-            break;
-        case kColourChangingSpark:
-            DragAndGravity(p, 0.95, 3);
-            p.Alpha = Store16(2.5 * p.Timer);
-            Age(p);
-            if (p.Timer == 25) {
-                const Colour& c = PaletteEntry(t, p.Extra);
-                p.R = c[0];
-                p.G = c[1];
-                p.B = c[2];
-            }
-            ExpireIfDone(t, p, i);
-            break;
-        case kSmallSpark:
-            DragAndGravity(p, 0.94, 2);
-            p.Alpha = Fit16(2 * p.Timer);
-            Age(p);
-            ExpireIfDone(t, p, i);
-            break;
-        default: break;
+    const int kind = p.Kind;
+    const SparkRule& rule = kSparkRules[kind - kFadingSpark];
+    DragAndGravity(p, rule.drag, rule.gravity);
+    p.Alpha = SparkAlpha(kind, p.Timer, rule.alphaOffset);
+    Age(p);
+    if (p.Timer == 25 && kind == kColourChangingSpark) {
+        const Colour& c = PaletteEntry(sim.table, p.Extra);
+        p.R = c[0];
+        p.G = c[1];
+        p.B = c[2];
+    }
+    if (p.Timer >= 0) return;
+    if (kind == kBurstingSpark) {
+        Bom2(sim, i);
+    } else if (kind == kSplittingSpark) {
+        Bom3(sim, i);
+    } else {
+        sim.table.SlotUsed[i] = 0;
     }
 }
 
@@ -124,30 +134,40 @@ void UpdateGlitter(Sim& sim, Particle& p, int i) {
 void UpdateParticles(Sim& sim, int16_t ShowTails, int16_t ShowBursts) {
     ParticleTable& t = sim.table;
     t.LiveCount = 0;
+    int live = 0;  // kept in a register; stored once at the end
     for (int i = 0; i < kUsableRows; ++i) {
         if (t.SlotUsed[i] != -1) continue;
-        ++t.LiveCount;
+        ++live;
         Particle& p = t.rows[i];
-        p.X = MoveCell(p.X, p.VX);
-        p.Y = MoveCell(p.Y, p.VY);
-        p.Z = MoveCell(p.Z, p.VZ);
+        // Every row first moves by a tenth of its velocity, then follows the
+        // rule of its kind. Glitter and flashes rest where they were spawned,
+        // and half a busy sky is glitter, so a move by nothing is skipped.
+        if ((p.VX | p.VY | p.VZ) != 0) Move(p);
+        if (IsSpark(p.Kind)) {
+            UpdateSpark(sim, p, i);
+            continue;
+        }
         switch (p.Kind) {
             case kPlainShell:
             case kTrailingShell:
-            case kTwoStageShell: UpdateShell(sim, p, i); break;
+            case kTwoStageShell:
+                UpdateShell(sim, p, i);
+                break;
             case kLargeFlash:
             case kMediumFlash:
-            case kSmallFlash: UpdateFlash(t, p, i, ShowTails, ShowBursts); break;
-            case kFadingSpark:
-            case kBurstingSpark:
-            case kSplittingSpark:
-            case kColourChangingSpark:
-            case kSmallSpark: UpdateSpark(sim, p, i); break;
-            case kGlitteringSpark: UpdateGlitteringSpark(sim, p, i); break;
-            case kGlitter: UpdateGlitter(sim, p, i); break;
+            case kSmallFlash:
+                UpdateFlash(t, p, i, ShowTails, ShowBursts);
+                break;
+            case kGlitteringSpark:
+                UpdateGlitteringSpark(sim, p, i);
+                break;
+            case kGlitter:
+                UpdateGlitter(sim, p, i);
+                break;
             default: break;  // other codes are only moved
         }
     }
+    t.LiveCount = live;
 }
 
 void UpdateParticles(ParticleTable& t, Random& random, int16_t ShowTails, int16_t ShowBursts) {

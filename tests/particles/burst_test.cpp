@@ -146,6 +146,17 @@ TEST(Bom3, SplitsIntoTwoSparksAndAFlashInOneColour) {
     }
 }
 
+TEST(Bom3, SparkTimersAreSinglePrecision) {
+    auto t = test::StartedTable();
+    Place(*t, 40, Spark(kSplittingSpark, 0, 0, 0, 0, 0, 0));
+    // 20 u + 40 = 40.5 exactly in single precision (40.5000007 in double): 40.
+    ScriptedDraws draws({0.5f, 0.5f, 0.0f, 0.0f, Draw24(419431), Draw24(1258290)});
+    Sim sim{*t, draws};
+    Bom3(sim, 40);
+    EXPECT_EQ(t->rows[0].Timer, 40);
+    EXPECT_EQ(t->rows[1].Timer, 42);  // 41.5 exactly (41.4999986 in double): 42, not 41
+}
+
 TEST(Bom3, ColourEdgesOfTheSixEntryDraw) {
     const struct { float u; Colour colour; } cases[] = {
         {Draw24(1398101), {100, 100, 100}},  // 0.4999999: white

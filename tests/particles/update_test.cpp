@@ -68,6 +68,22 @@ TEST_F(UpdateTest, MovesByATenthRoundingToEven) {
     }
 }
 
+TEST_F(UpdateTest, EachAxisMovesOnItsOwn) {
+    for (int kind : {0, int(kGlitter), int(kLargeFlash), int(kFadingSpark)}) {
+        for (int axis = 0; axis < 3; ++axis) {
+            Particle p = Make(kind, 100);
+            p.X = p.Y = p.Z = 10;
+            (axis == 0 ? p.VX : axis == 1 ? p.VY : p.VZ) = 35;
+            Place(*t, 0, p);
+            StepWithDraws(0.5f);
+            const Particle& q = t->rows[0];
+            EXPECT_EQ(q.X, axis == 0 ? 14 : 10) << kind << " axis " << axis;  // 13.5 to even
+            EXPECT_EQ(q.Y, axis == 1 ? 14 : 10) << kind << " axis " << axis;
+            EXPECT_EQ(q.Z, axis == 2 ? 14 : 10) << kind << " axis " << axis;
+        }
+    }
+}
+
 TEST_F(UpdateTest, OnlyRowsMarkedMinusOneAreCountedOrChanged) {
     Particle p = Make(kFadingSpark, 10);
     p.VX = 40;
@@ -129,6 +145,31 @@ TEST_F(UpdateTest, SparkAlphaByKind) {
         StepWithDraws(0.5f);
         EXPECT_EQ(t->rows[0].Alpha, c.alpha) << "kind " << c.kind << " timer " << c.timer;
         EXPECT_EQ(t->rows[0].Timer, c.timer - 1);
+    }
+}
+
+TEST_F(UpdateTest, SparkAlphaAtTheEdgeOf16Bits) {
+    const struct { int kind, timer; int alpha; bool fails; } cases[] = {
+        {kColourChangingSpark, 13106, 32765, false},
+        {kColourChangingSpark, -13107, -32768, false},  // -32767.5 to even
+        {kColourChangingSpark, 13107, 0, true},         // 32767.5 rounds to 32768
+        {kFadingSpark, 13107, 26214, false},
+        {kFadingSpark, -16384, -32768, false},
+        {kFadingSpark, 16384, 0, true},
+        {kBurstingSpark, 16368, 32766, false},
+        {kBurstingSpark, 16369, 0, true},               // 32738 + 30
+        {kSplittingSpark, -16385, 0, true},             // 2 x Timer itself leaves 16 bits
+        {kSmallSpark, 16383, 32766, false},
+    };
+    for (const auto& c : cases) {
+        t = test::StartedTable();
+        Place(*t, 0, Make(c.kind, c.timer));
+        if (c.fails) {
+            EXPECT_THROW(Step(), Failure) << c.kind << " " << c.timer;
+            continue;
+        }
+        Step();
+        EXPECT_EQ(t->rows[0].Alpha, c.alpha) << c.kind << " " << c.timer;
     }
 }
 
@@ -274,16 +315,37 @@ TEST_F(UpdateTest, GlitteringSparkShedsGlitterWithChanceOneTenth) {
     Place(*t, 5, p);
     Step({atTenth});
     EXPECT_EQ(LiveRows(*t), 1);
-    // (Timer + 30) x u2 with the Timer before ageing: (59 + 30) x 0.5 = 44.5 rounds to 44.
-    Step({below, 0.5f});
+    // (Timer + 30) x u2 with the Timer before ageing: (59 + 30) x 0.75 = 66.75 rounds to 67.
+    Step({below, 0.75f});
     ASSERT_EQ(t->SlotUsed[0], -1);
     const Particle& g = t->rows[0];
     EXPECT_EQ(g.Kind, kGlitter);
-    EXPECT_EQ(g.Timer, 44);
+    EXPECT_EQ(g.Timer, 67);
     EXPECT_EQ((Colour{g.R, g.G, g.B}), (Colour{50, 100, 100}));
     EXPECT_EQ(g.VX, 0);
     EXPECT_EQ(g.VY, 0);
     EXPECT_EQ(g.X, t->rows[5].X);
+}
+
+TEST_F(UpdateTest, GlitterAndTrailValuesAreSinglePrecision) {
+    // Each draw lands the single-precision value exactly on a half where double
+    // would land beside it.
+    Particle spark = Make(kGlitteringSpark, 60);
+    Place(*t, 5, spark);
+    Step({0.0f, Draw24(2702996)});  // (60 + 30) u = 14.5: 14, not 15
+    EXPECT_EQ(t->rows[0].Timer, 14);
+
+    t = test::StartedTable();
+    Place(*t, 5, Make(kGlitter, 37));
+    Step({Draw24(1303635), 0.5f});  // (4 x 37) u = 11.5: 12, not 11
+    EXPECT_EQ(t->rows[5].Alpha, 12);
+
+    t = test::StartedTable();
+    Particle shell = Make(kTrailingShell);
+    shell.VY = -900;
+    Place(*t, 5, shell);
+    Step({0.0f, Draw24(1817532), 0.5f, 0.5f});  // 60 u - 30 = -23.5: -24, not -23
+    EXPECT_EQ(t->rows[0].VX, -24);
 }
 
 TEST_F(UpdateTest, GlitterFlickersFlashesAndExpires) {

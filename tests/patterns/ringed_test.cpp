@@ -78,6 +78,20 @@ TEST(TypeFire, SphereKindFromSelectorAndStyle) {
     }
 }
 
+TEST(TypeFire, RingTimerAddsTheDoubleSpeedToASingleDraw) {
+    // With u = 838861 x 2^-24, 20 u + 40 is exactly 41 in single precision;
+    // adding 630 / 20 = 31.5 gives 72.5, which rounds to 72. All in double the
+    // sum would be 72.5000002 and round to 73.
+    auto t = test::StartedTable();
+    std::vector<float> script = Script(0.1f, 0.0f, 0.5f, 0.2f);
+    script[6 + 85 + 1] = test::Draw24(838861);  // the first ring Timer draw
+    ScriptedDraws draws(script);
+    Sim sim{*t, draws};
+    TypeFire(sim, kShell, 0);
+    EXPECT_EQ(t->rows[86].Timer, 72);
+    EXPECT_EQ(t->rows[87].Timer, 72);
+}
+
 TEST(TypeFire, NothingLeftToSpawnIntoStillReturns) {
     auto t = test::StartedTable();
     test::FillAll(*t);

@@ -109,6 +109,18 @@ TEST(SphereBursts, TimersFromTheBurstSpeed) {
     }
 }
 
+TEST(SphereBursts, TheTimerSumIsSinglePrecision) {
+    // 20 u + 40 + 450 / 20 with u = 2^-24 is exactly 62.5 in single precision
+    // (62.5000012 in double): Timer 62, not 63.
+    auto t = test::StartedTable();
+    std::vector<float> script = {0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.5f, Draw24(1)};
+    ScriptedDraws draws(script, 0.0f);
+    Sim sim{*t, draws};
+    NormalFire(sim, kShell);
+    EXPECT_EQ(t->rows[0].Timer, 62);
+    EXPECT_EQ(t->rows[1].Timer, 62);  // the draw 0: 62.5 as well
+}
+
 TEST(SphereBursts, NormalFireModes) {
     const struct { float modeDraw, secondDraw; int kind, extra; } cases[] = {
         {0.49f, 0.9f, kFadingSpark, 0},

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QImage>
 #include <QString>
 
@@ -163,6 +165,19 @@ TEST(PngFrames, EveryKthFrameNamedByItsNumber) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"frame-000004.png", "frame-000008.png"}));
     EXPECT_EQ(Load(dir.path / names[0]).size(), QSize(64, 48));
+}
+
+TEST(PngFrames, AFailedWriteIsReportedAndEndsThePictures) {
+    TempDir dir("fails");
+    // A directory where the second picture should go: it cannot be written.
+    fs::create_directories(dir.path / PngFrames::FileName(2));
+    const ParsedOptions parsed = ParseRenderOptions({"--frames", "4", "--size", "32x24"});
+    ASSERT_TRUE(parsed.options.has_value());
+    PngFrames pictures(dir.path.string(), 1);
+    ASSERT_EQ(RunRender(*parsed.options, {&pictures}).status, 0);
+    EXPECT_EQ(pictures.Failed(), (dir.path / PngFrames::FileName(2)).string());
+    EXPECT_TRUE(fs::is_regular_file(dir.path / PngFrames::FileName(1)));
+    EXPECT_FALSE(fs::exists(dir.path / PngFrames::FileName(3)));
 }
 
 TEST(PngFrames, EveryWantsAPositiveCount) {

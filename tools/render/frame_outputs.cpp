@@ -8,8 +8,14 @@ CsvFile::CsvFile(const std::string& path, const char* header) : m_file(std::fope
     if (m_file) std::fprintf(m_file, "%s\n", header);
 }
 
-CsvFile::~CsvFile() {
-    if (m_file) std::fclose(m_file);
+CsvFile::~CsvFile() { Close(); }
+
+bool CsvFile::Close() {
+    if (!m_file) return false;
+    const bool ok = std::ferror(m_file) == 0;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return ok && closed;
 }
 
 TableWriter::TableWriter(const std::string& path) : m_csv(path, kTableHeader) {}

@@ -28,6 +28,8 @@ public:
 
     bool Ok() const { return m_file != nullptr; }
     std::FILE* Stream() { return m_file; }
+    // Flushes and closes; false when anything written was lost.
+    bool Close();
 
 private:
     std::FILE* m_file = nullptr;
@@ -39,6 +41,7 @@ class TableWriter : public FrameOutput {
 public:
     explicit TableWriter(const std::string& path);
     bool Ok() const { return m_csv.Ok(); }
+    bool Close() { return m_csv.Close(); }
     void AfterFrame(const ShowState& show, int frame) override;
 
 private:
@@ -51,6 +54,7 @@ class CameraWriter : public FrameOutput {
 public:
     explicit CameraWriter(const std::string& path);
     bool Ok() const { return m_csv.Ok(); }
+    bool Close() { return m_csv.Close(); }
     void AfterFrame(const ShowState& show, int frame) override;
 
 private:

@@ -60,6 +60,24 @@ int main(int argc, char** argv) {
     }
 
     const orv::RenderResult result = orv::RunRender(options, outputs);
-    if (result.status != 0) std::fprintf(stderr, "orvandel-render: %s\n", result.error.c_str());
-    return result.status;
+    int status = result.status;
+    if (status != 0) std::fprintf(stderr, "orvandel-render: %s\n", result.error.c_str());
+    // A file that lost rows on the way to the disk is a failed run too.
+    if (table && !table->Close()) {
+        std::fprintf(stderr, "orvandel-render: writing %s failed\n", options.tableFile.c_str());
+        if (status == 0) status = 2;
+    }
+    if (camera && !camera->Close()) {
+        std::fprintf(stderr, "orvandel-render: writing %s failed\n", options.cameraFile.c_str());
+        if (status == 0) status = 2;
+    }
+    if (timer && !timer->Close()) {
+        std::fprintf(stderr, "orvandel-render: writing %s failed\n", options.timingFile.c_str());
+        if (status == 0) status = 2;
+    }
+    if (pictures && !pictures->Failed().empty()) {
+        std::fprintf(stderr, "orvandel-render: writing %s failed\n", pictures->Failed().c_str());
+        if (status == 0) status = 2;
+    }
+    return status;
 }

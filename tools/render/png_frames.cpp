@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 #include "render/png_writer.h"
@@ -34,10 +33,9 @@ std::string PngFrames::FileName(int frame) {
 }
 
 void PngFrames::AfterFrame(const ShowState& show, int frame) {
-    if (frame % m_every != 0) return;
+    if (frame % m_every != 0 || !m_failed.empty()) return;
     const std::string path = (std::filesystem::path(m_dir) / FileName(frame)).string();
-    // Not the show's failure: the run cannot go on without its pictures.
-    if (!WritePng(*show.display.Primary, path)) throw std::runtime_error("cannot write " + path);
+    if (!WritePng(*show.display.Primary, path)) m_failed = path;
 }
 
 FrameTimer::FrameTimer(const std::string& path) : m_csv(path, kTimingHeader) {}

@@ -14,6 +14,9 @@ public:
     // Makes the directory if it is missing; false when it cannot be made.
     bool Ok() const { return m_ok; }
     void AfterFrame(const ShowState& show, int frame) override;
+    // The first picture that could not be written, empty while all were; the
+    // pictures after it are not attempted.
+    const std::string& Failed() const { return m_failed; }
 
     // "frame-000042.png" for frame 42.
     static std::string FileName(int frame);
@@ -22,6 +25,7 @@ private:
     std::string m_dir;
     int m_every;
     bool m_ok;
+    std::string m_failed;
 };
 
 // frame,wall_us,cpu_us: how long each frame took in wall-clock time and in
@@ -31,6 +35,7 @@ class FrameTimer : public FrameOutput {
 public:
     explicit FrameTimer(const std::string& path);
     bool Ok() const { return m_csv.Ok(); }
+    bool Close() { return m_csv.Close(); }
     void BeforeFrame(const ShowState& show, int frame) override;
     void AfterFrame(const ShowState& show, int frame) override;
 

@@ -26,6 +26,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return ParseInt(text.substr(0, x), 1, 16384, width) && ParseInt(text.substr(x + 1), 1, 16384, height);
 }
 
+bool TakesAValue(const std::string& name) {
+    for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera",
+                          "--png-dir", "--every", "--timing"})
+        if (name == n) return true;
+    return false;
+}
+
 bool IsSettingKey(const std::string& key) {
     for (const char* k : kSettingKeys)
         if (key == k) return true;
@@ -44,6 +51,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (!TakesAValue(name)) return Wrong("unknown option '" + name + "'");
         if (i + 1 >= args.size()) return Wrong(name + " needs a value");
         const std::string& value = args[++i];
         if (name == "--seed") {
@@ -66,8 +74,6 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             o.settings.emplace_back(key, value.substr(eq + 1));
         } else if (name == "--table") {
             o.tableFile = value;
-        } else if (name == "--camera") {
-            o.cameraFile = value;
         } else if (name == "--png-dir") {
             if (value.empty()) return Wrong("--png-dir wants a directory");
             o.pngDir = value;
@@ -77,7 +83,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (name == "--timing") {
             o.timingFile = value;
         } else {
-            return Wrong("unknown option '" + name + "'");
+            o.cameraFile = value;
         }
     }
     return {o, {}};
@@ -99,7 +105,8 @@ std::string RenderUsage() {
            "  --png-dir DIR        PNG of the screen after every K-th frame: DIR/frame-NNNNNN.png\n"
            "  --every K            picture every K-th frame (default 1)\n"
            "  --timing FILE        CSV of each frame's wall-clock and processor time in microseconds\n"
-           "Exit status: 0 done, 2 wrong command line or unwritable file, 3 the show failed.\n";
+           "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"
+           "3 the show failed (the line on stderr names the frame).\n";
 }
 
 }  // namespace orv
