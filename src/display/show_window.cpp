@@ -74,7 +74,6 @@ void Form1::Present() {
         image.setDevicePixelRatio(devicePixelRatio());
         QPainter painter(device);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, Qt::black);
         painter.drawImage(QPointF(0, 0), image);
     } else if (device) {
         QPainter(device).fillRect(area, Qt::black);
