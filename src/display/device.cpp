@@ -74,6 +74,8 @@ void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* 
 
     // The render state picks the pixel loop here, once for the whole strip.
     const TriangleRasterizer raster(m_target, m_state, m_texture, m_path);
+    raster.Prefetch(vertices, count);
+    if (count == 4 && raster.DrawQuad(vertices)) return;
     for (int i = 0; i + 2 < count; ++i) {
         if (i % 2 == 0)
             raster.Draw(vertices[i], vertices[i + 1], vertices[i + 2]);

@@ -12,11 +12,16 @@ void DirectDraw::SetCooperativeLevel(int flags) {
 std::unique_ptr<Surface> DirectDraw::CreateSurface(const SurfaceDesc& desc) {
     if (!m_cooperative) throw Failure("CreateSurface before SetCooperativeLevel");
     if ((desc.flags & DDSD_CAPS) == 0) throw Failure("surface description without caps");
-    if (desc.caps & DDSCAPS_PRIMARYSURFACE)
-        return std::make_unique<Surface>(m_display.DisplayWidth(), m_display.DisplayHeight());
-    if ((desc.flags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
-        throw Failure("off-screen surface without a size");
-    return std::make_unique<Surface>(desc.width, desc.height);
+    std::unique_ptr<Surface> surface;
+    if (desc.caps & DDSCAPS_PRIMARYSURFACE) {
+        surface = std::make_unique<Surface>(m_display.DisplayWidth(), m_display.DisplayHeight());
+    } else {
+        if ((desc.flags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT))
+            throw Failure("off-screen surface without a size");
+        surface = std::make_unique<Surface>(desc.width, desc.height);
+    }
+    surface->SetTextRenderer(m_textRenderer);
+    return surface;
 }
 
 void DirectDraw::GetDisplayMode(SurfaceDesc& desc) const {

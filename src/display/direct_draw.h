@@ -42,6 +42,8 @@ public:
     explicit DirectDraw(DisplayModeSource& display) : m_display(display) {}
 
     void SetCooperativeLevel(int flags);
+    // Every surface made from here on draws its text with this renderer.
+    void SetTextRenderer(TextRenderer* renderer) { m_textRenderer = renderer; }
     std::unique_ptr<Surface> CreateSurface(const SurfaceDesc& desc);
     void GetDisplayMode(SurfaceDesc& desc) const;
     // The no-argument restore called just before the program ends; the display
@@ -50,6 +52,7 @@ public:
 
 private:
     DisplayModeSource& m_display;
+    TextRenderer* m_textRenderer = nullptr;
     bool m_cooperative = false;
 };
 

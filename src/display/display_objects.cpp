@@ -17,8 +17,9 @@ void DescribeTexture(SurfaceDesc& desc, int size) {
 
 }  // namespace
 
-void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1) {
+void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text) {
     d.DDraw = std::make_unique<DirectDraw>(display);
+    d.DDraw->SetTextRenderer(text);
     d.DDraw->SetCooperativeLevel(DDSCL_NORMAL | DDSCL_MULTITHREADED);
 
     d.SurfDesc.flags = DDSD_CAPS;

@@ -26,7 +26,9 @@ struct DisplayObjects {
 
 // Steps 3 to 11 of the show window's load: the DirectDraw object, the four
 // surfaces from their descriptions, the title picture copy and the device.
-// picture1 is the hidden picture box's painted bitmap.
-void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1);
+// picture1 is the hidden picture box's painted bitmap; the surfaces draw their
+// text with text (none: they draw no text).
+void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1,
+                  TextRenderer* text = nullptr);
 
 }  // namespace orv

@@ -4,34 +4,34 @@
 #include <bit>
 #include <cmath>
 
-#include "display/span_kernels.h"
+#include "display/span_avx2.h"
+#include "display/span_reference.h"
 #include "display/span_sse2.h"
-#include "display/triangle_walk.h"
+#include "display/polygon_walk.h"
 
 namespace orv {
 
 namespace {
 
-// How the blend factors combine, which decides the pixel loop.
-enum class BlendForm {
-    Add,      // fd = 255: old + floor(c * fs / 255), saturating
-    Mix,      // fs + fd = 255 for every alpha: never saturates
-    General,  // anything else: the reference loop
-};
-
-BlendForm FormOf(const RenderState& s) {
-    if (!s.alphaBlend) return BlendForm::Mix;  // fs = 255, fd = 0
-    if (s.destBlend == D3DBLEND_ONE) return BlendForm::Add;
-    const auto is = [&](int src, int dest) { return s.srcBlend == src && s.destBlend == dest; };
-    if (is(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA) || is(D3DBLEND_INVSRCALPHA, D3DBLEND_SRCALPHA) ||
-        is(D3DBLEND_ONE, D3DBLEND_ZERO))
-        return BlendForm::Mix;
-    return BlendForm::General;
+template <class Span>
+void Walk(const FixedPoint* v, int n, Surface& target, const SpanConstants& k) {
+    WalkConvex<Span>(v, n, target, k);
 }
 
-template <class Span>
-void Walk(const FixedPoint (&v)[3], Surface& target, const SpanConstants& k) {
-    WalkTriangle<Span>(v, target, k);
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// Nearest, ties to even (the default rounding mode), for |v| < 2^63.
+int64_t RoundToInt(double v) { return _mm_cvtsd_si64(_mm_set_sd(v)); }
+// Largest whole number not above v, for |v| < 2^63.
+int64_t FloorToInt(double v) {
+    const int64_t i = _mm_cvttsd_si64(_mm_set_sd(v));
+    return static_cast<double>(i) > v ? i - 1 : i;
 }
 
 uint32_t Factor(int blend, uint32_t alpha) {
@@ -55,20 +55,17 @@ uint32_t SourceAlpha(int op, int arg1, uint32_t diffuseAlpha) {
     }
 }
 
-// t modulo size as 16.16 fixed point.
-uint32_t FixedWrapped(double t, double size) {
-    if (!std::isfinite(t)) return 0;
-    double r = t - size * std::floor(t / size);
-    if (!(r >= 0 && r < size)) r = 0;
-    return static_cast<uint32_t>(static_cast<int64_t>(std::floor(r * 65536.0)));
-}
+// How far, in texels, a quad's fourth vertex may lie off the plane of its
+// first triangle for the quad to be drawn as one polygon.
+constexpr double kPlaneSlack = 1.0 / 1024;
 
-// A per-pixel step as 16.16 fixed point; whole turns of the texture drop out.
-uint32_t FixedStep(double g, double size) {
-    if (!std::isfinite(g)) return 0;
-    g -= size * std::nearbyint(g / size);
-    return static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(g * 65536.0)));
-}
+// Beyond this many texels a coordinate has no fraction left to address by.
+constexpr double kTexelLimit = 0x1p40;
+
+// A texel position and a per-pixel step as 16.16 fixed point, modulo 2^32:
+// whole turns of 2^16 texels drop out, which every texture size divides.
+uint32_t FixedPosition(double t) { return std::fabs(t) < kTexelLimit ? static_cast<uint32_t>(FloorToInt(t * 65536.0)) : 0; }
+uint32_t FixedStep(double g) { return std::fabs(g) < kTexelLimit ? static_cast<uint32_t>(RoundToInt(g * 65536.0)) : 0; }
 
 struct PointD {
     double x, y;
@@ -102,9 +99,7 @@ int ClipAgainst(const PointD* in, int n, PointD* out, bool onX, double bound, bo
     return m;
 }
 
-FixedPoint Snap(double x, double y) {
-    return {static_cast<int64_t>(std::nearbyint(x * kSubPixel)), static_cast<int64_t>(std::nearbyint(y * kSubPixel))};
-}
+FixedPoint Snap(double x, double y) { return {RoundToInt(x * kSubPixel), RoundToInt(y * kSubPixel)}; }
 
 bool Finite(const TLVertex& v) { return std::isfinite(v.sx) && std::isfinite(v.sy); }
 bool Direct(const TLVertex& v) { return std::fabs(v.sx) <= kDirectRange && std::fabs(v.sy) <= kDirectRange; }
@@ -120,48 +115,63 @@ TriangleRasterizer::TriangleRasterizer(Surface& target, const RenderState& state
       m_alphaBlend(state.alphaBlend),
       m_alphaOp(state.alphaOp),
       m_alphaArg1(state.alphaArg1) {
-    const BlendForm form = FormOf(state);
+    // With DESTBLEND = ONE the old pixel is kept whole, and the loop only adds.
+    const bool add = state.alphaBlend && state.destBlend == D3DBLEND_ONE;
     const bool textured = texture != nullptr;
-    if (path == RasterPath::Reference || form == BlendForm::General)
+    // The wide groups need rows of at least eight pixels.
+    const bool avx2 = path == RasterPath::Fast && HasAvx2() && target.Width() >= 8;
+    if (path == RasterPath::Reference)
         m_walk = textured ? &Walk<ReferenceTexturedSpan> : &Walk<ReferenceFlatSpan>;
+    else if (avx2 && textured)
+        m_walk = add ? &Walk<Avx2TexturedSpan<true>> : &Walk<Avx2TexturedSpan<false>>;
+    else if (avx2)
+        m_walk = add ? &Walk<Avx2FlatSpan<true>> : &Walk<Avx2FlatSpan<false>>;
     else if (textured)
-        m_walk = form == BlendForm::Add ? &Walk<FastTexturedSpan<true>> : &Walk<FastTexturedSpan<false>>;
+        m_walk = add ? &Walk<FastTexturedSpan<true>> : &Walk<FastTexturedSpan<false>>;
     else
-        m_walk = form == BlendForm::Add ? &Walk<FastFlatAddSpan> : &Walk<FastFlatMixSpan>;
+        m_walk = add ? &Walk<FastFlatSpan<true>> : &Walk<FastFlatSpan<false>>;
 }
 
-void TriangleRasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2,
-                                 SpanConstants& k) const {
-    k.colour = v0.color & 0x00FFFFFFu;
+bool TriangleRasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k,
+                                 const TLVertex* fourth) const {
     const uint32_t alpha = SourceAlpha(m_alphaOp, m_alphaArg1, v0.color >> 24);
-    k.fs = m_alphaBlend ? Factor(m_srcBlend, alpha) : 255;
+    k.source = WeighSource(v0.color, m_alphaBlend ? Factor(m_srcBlend, alpha) : 255);
     k.fd = m_alphaBlend ? Factor(m_destBlend, alpha) : 0;
-    if (!m_texture) return;
+    k.rowWidth = m_target.Width();
+    if (!m_texture) {
+        k.texels = nullptr;
+        return true;
+    }
 
     // Affine texture coordinates over the whole triangle (every vertex has the
     // same reciprocal w), held exactly at an origin pixel near the triangle.
     const Surface& tex = *m_texture;
-    const double w = tex.Width(), h = tex.Height();
     const double x0 = v0.sx, y0 = v0.sy;
     const double ax = v1.sx - x0, ay = v1.sy - y0, bx = v2.sx - x0, by = v2.sy - y0;
-    const double area = ax * by - bx * ay;
-    const double minX = std::min({v0.sx, v1.sx, v2.sx}), minY = std::min({v0.sy, v1.sy, v2.sy});
-    k.originX = static_cast<int>(std::clamp(std::floor(minX), 0.0, m_target.Width() - 1.0));
-    k.originY = static_cast<int>(std::clamp(std::floor(minY), 0.0, m_target.Height() - 1.0));
+    const double inverseArea = 1.0 / (ax * by - bx * ay);
+    const float minX = std::min({v0.sx, v1.sx, v2.sx}), minY = std::min({v0.sy, v1.sy, v2.sy});
+    k.originX = static_cast<int>(std::clamp(minX, 0.0f, m_target.Width() - 1.0f));
+    k.originY = static_cast<int>(std::clamp(minY, 0.0f, m_target.Height() - 1.0f));
+    const double ox = k.originX - x0, oy = k.originY - y0;
+    bool onPlane = true;
     const auto plane = [&](double q0, double q1, double q2, double size, uint32_t& at, uint32_t& ddx,
                            uint32_t& ddy) {
-        const double gx = ((q1 - q0) * by - (q2 - q0) * ay) / area * size;
-        const double gy = ((q2 - q0) * ax - (q1 - q0) * bx) / area * size;
-        at = FixedWrapped(q0 * size + gx * (k.originX - x0) + gy * (k.originY - y0), size);
-        ddx = FixedStep(gx, size);
-        ddy = FixedStep(gy, size);
+        const double gx = ((q1 - q0) * by - (q2 - q0) * ay) * inverseArea * size;
+        const double gy = ((q2 - q0) * ax - (q1 - q0) * bx) * inverseArea * size;
+        at = FixedPosition(q0 * size + gx * ox + gy * oy);
+        ddx = FixedStep(gx);
+        ddy = FixedStep(gy);
+        return fourth ? gx * (fourth->sx - x0) + gy * (fourth->sy - y0) + q0 * size : 0.0;
     };
-    plane(v0.tu, v1.tu, v2.tu, w, k.tx0, k.txdx, k.txdy);
-    plane(v0.tv, v1.tv, v2.tv, h, k.ty0, k.tydx, k.tydy);
+    const double u3 = plane(v0.tu, v1.tu, v2.tu, tex.Width(), k.tx0, k.txdx, k.txdy);
+    const double v3 = plane(v0.tv, v1.tv, v2.tv, tex.Height(), k.ty0, k.tydx, k.tydy);
+    if (fourth) onPlane = std::fabs(u3 - fourth->tu * tex.Width()) <= kPlaneSlack &&
+                          std::fabs(v3 - fourth->tv * tex.Height()) <= kPlaneSlack;
     k.texels = tex.Pixels();
     k.texShift = static_cast<uint32_t>(std::countr_zero(static_cast<unsigned>(tex.Width())));
     k.maskX = static_cast<uint32_t>(tex.Width() - 1);
     k.maskY = static_cast<uint32_t>(tex.Height() - 1);
+    return onPlane;
 }
 
 void TriangleRasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2) const {
@@ -181,7 +191,52 @@ void TriangleRasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVe
         return;
     SpanConstants k;
     Prepare(v0, v1, v2, k);
-    m_walk(p, m_target, k);
+    m_walk(p, 3, m_target, k);
+}
+
+bool TriangleRasterizer::DrawQuad(const TLVertex* v) const {
+    // One colour for both triangles (each is shaded with its first vertex).
+    if (v[0].color != v[1].color) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!Finite(v[i]) || !Direct(v[i])) return false;
+    // The polygon 0, 1, 3, 2: every turn clockwise means both triangles are
+    // drawn and together make a convex quad.
+    const FixedPoint p[4] = {Snap(v[0].sx, v[0].sy), Snap(v[1].sx, v[1].sy), Snap(v[3].sx, v[3].sy),
+                             Snap(v[2].sx, v[2].sy)};
+    for (int i = 0; i < 4; ++i)
+        if (Cross(p[i], p[(i + 1) % 4], p[(i + 2) % 4]) <= 0) return false;
+    const int64_t maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x}), maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (maxX <= 0 || maxY <= 0 || minX > (m_target.Width() - 1) * kSubPixel ||
+        minY > (m_target.Height() - 1) * kSubPixel)
+        return true;
+    // And one texture plane: the fourth vertex lies on the first triangle's.
+    SpanConstants k;
+    if (!Prepare(v[0], v[1], v[2], k, &v[3])) return false;
+    m_walk(p, 4, m_target, k);
+    return true;
+}
+
+void TriangleRasterizer::Prefetch(const TLVertex* v, int count) const {
+    float minX = v[0].sx, maxX = v[0].sx, minY = v[0].sy, maxY = v[0].sy;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].sx);
+        maxX = std::max(maxX, v[i].sx);
+        minY = std::min(minY, v[i].sy);
+        maxY = std::max(maxY, v[i].sy);
+    }
+    // Large strips stream row after row, which the hardware foresees itself.
+    if (!(maxX - minX <= 40 && maxY - minY <= 64)) return;
+    const int x0 = static_cast<int>(std::clamp(minX, 0.0f, m_target.Width() - 1.0f));
+    const int x1 = static_cast<int>(std::clamp(maxX, 0.0f, m_target.Width() - 1.0f));
+    const int y0 = static_cast<int>(std::clamp(minY, 0.0f, m_target.Height() - 1.0f));
+    const int y1 = static_cast<int>(std::clamp(maxY, 0.0f, m_target.Height() - 1.0f));
+    // A sprite row spans a few cache lines of 16 pixels each.
+    for (int y = y0; y <= y1; ++y) {
+        const uint32_t* row = m_target.Row(y);
+        for (int x = x0; x < x1; x += 16) __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + x1, 1);
+    }
 }
 
 // A triangle reaching beyond the directly walked range: clipped to that range
@@ -200,7 +255,7 @@ void TriangleRasterizer::DrawClipped(const TLVertex& v0, const TLVertex& v1, con
     n = ClipAgainst(b, n, a, false, kDirectRange, true);
     for (int i = 1; i + 1 < n; ++i) {
         const FixedPoint p[3] = {Snap(a[0].x, a[0].y), Snap(a[i].x, a[i].y), Snap(a[i + 1].x, a[i + 1].y)};
-        if (Cross(p[0], p[1], p[2]) > 0) m_walk(p, m_target, k);
+        if (Cross(p[0], p[1], p[2]) > 0) m_walk(p, 3, m_target, k);
     }
 }
 

@@ -6,9 +6,10 @@
 
 namespace orv {
 
-// Which pixel loops draw: the fast ones, or the plain reference loops that the
-// tests hold the fast ones to.
-enum class RasterPath { Fast, Reference };
+// Which pixel loops draw: the fastest the processor offers (AVX2 when it has
+// it), the SSE2 ones of the x86-64 baseline, or the plain reference loops that
+// the tests hold the others to.
+enum class RasterPath { Fast, Sse2, Reference };
 
 struct SpanConstants;
 struct FixedPoint;
@@ -25,10 +26,23 @@ public:
     // nothing; everything is clipped to the target.
     void Draw(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2) const;
 
-private:
-    using WalkFn = void (*)(const FixedPoint (&)[3], Surface&, const SpanConstants&);
+    // Draws the strip of four v[0..3] as one convex polygon where that covers
+    // the same pixels with the same colours as its two triangles; returns
+    // false, having drawn nothing, where it does not.
+    bool DrawQuad(const TLVertex* v) const;
 
-    void Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k) const;
+    // Asks for the target rows under a small strip ahead of drawing it: a
+    // sprite touches a few pixels on each of many rows, and waiting for each
+    // row in turn would cost more than drawing it.
+    void Prefetch(const TLVertex* vertices, int count) const;
+
+private:
+    using WalkFn = void (*)(const FixedPoint*, int, Surface&, const SpanConstants&);
+
+    // Sets k for the triangle; with a fourth vertex, tells whether it lies on
+    // the triangle's texture plane.
+    bool Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k,
+                 const TLVertex* fourth = nullptr) const;
     void DrawClipped(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, const SpanConstants& k) const;
 
     Surface& m_target;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "display/picture_box.h"
 #include "show/cursor.h"
 #include "show/main_loop.h"
 
@@ -41,9 +42,8 @@ void Form1::Load() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     m_show.random.Seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 
-    // FIXME: the hidden picture box with the title picture comes with the graphics layer.
-    Surface picture1(256, 256);
-    SetUpDisplay(m_show.display, *this, picture1);
+    const Surface picture1 = MakePicture1();
+    SetUpDisplay(m_show.display, *this, picture1, &m_text);
     m_show.display.Primary->SetObserver(this);
 
     Main(m_show);
@@ -74,7 +74,6 @@ void Form1::Present() {
         image.setDevicePixelRatio(devicePixelRatio());
         QPainter painter(device);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(area, Qt::black);
         painter.drawImage(QPointF(0, 0), image);
     } else if (device) {
         QPainter(device).fillRect(area, Qt::black);

@@ -8,6 +8,7 @@
 
 #include "display/direct_draw.h"
 #include "display/qt_host.h"
+#include "display/qt_text_renderer.h"
 #include "display/surface.h"
 #include "show/settings_source.h"
 #include "show/show_state.h"
@@ -39,6 +40,7 @@ private:
     void Present();
 
     QtHost m_host;
+    QtTextRenderer m_text;
     ShowState m_show;
     QBackingStore m_backingStore;
 };

@@ -13,9 +13,10 @@ namespace {
 const int kBlends[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
 
 struct Pair {
-    Pair(int w, int h, uint32_t seed) : fast(w, h), reference(w, h) {
+    Pair(int w, int h, uint32_t seed, RasterPath path) : fast(w, h), reference(w, h) {
         test::FillRandom(fast, seed);
         test::FillRandom(reference, seed);
+        fastDevice.SetRasterPath(path);
         referenceDevice.SetRasterPath(RasterPath::Reference);
     }
     template <class F>
@@ -35,12 +36,18 @@ float Coordinate(std::mt19937& rng, float lo, float hi) {
     return rng() % 3 == 0 ? std::round(v) : v;
 }
 
-TEST(FastPath, MatchesTheReferenceForEveryStateOnRandomTriangles) {
+// Every fast path the build has: the best the processor offers, and SSE2.
+class FastPath : public ::testing::TestWithParam<RasterPath> {};
+
+INSTANTIATE_TEST_SUITE_P(Paths, FastPath, ::testing::Values(RasterPath::Fast, RasterPath::Sse2),
+                         [](const auto& info) { return info.param == RasterPath::Fast ? "Best" : "Sse2"; });
+
+TEST_P(FastPath, MatchesTheReferenceForEveryStateOnRandomTriangles) {
     std::mt19937 rng(41);
     Surface textures[] = {Surface(32, 16), Surface(1, 1), Surface(128, 128)};
     for (uint32_t i = 0; i < 3; ++i) test::FillRandom(textures[i], 100 + i);
     for (int round = 0; round < 600; ++round) {
-        Pair pair(67, 45, static_cast<uint32_t>(round));
+        Pair pair(67, 45, static_cast<uint32_t>(round), GetParam());
         const bool blend = rng() % 8 != 0;
         // Mostly the show's additive and mixing modes, often anything else.
         int src = D3DBLEND_SRCALPHA, dest = rng() % 2 ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA;
@@ -74,12 +81,12 @@ TEST(FastPath, MatchesTheReferenceForEveryStateOnRandomTriangles) {
 }
 
 // Whole-surface passes, as the fade and the flash draw them, over many colours.
-TEST(FastPath, MatchesTheReferenceOnFullSurfaceBoxes) {
+TEST_P(FastPath, MatchesTheReferenceOnFullSurfaceBoxes) {
     std::mt19937 rng(42);
     Surface texture(128, 128);
     test::FillRandom(texture, 43);
     for (int round = 0; round < 200; ++round) {
-        Pair pair(150, 20, static_cast<uint32_t>(round));
+        Pair pair(150, 20, static_cast<uint32_t>(round), GetParam());
         const bool add = round % 2 == 0;
         const bool textured = round % 4 >= 2;
         const uint32_t colour = static_cast<uint32_t>(rng());

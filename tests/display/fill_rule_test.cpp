@@ -105,6 +105,61 @@ TEST_F(FillRule, NeighbouringQuadsTileWithoutGapsOrOverlaps) {
     }
 }
 
+// A strip of four drawn at once (as one polygon where it can be) covers the
+// very pixels of its two triangles drawn one by one, with their colours. With
+// a texture the polygon takes the first triangle's texture plane, which the
+// second one's matches to within 1/1024 texel: a pixel centre on a texel edge
+// may then take the neighbouring texel, so a few pixels may differ.
+TEST(QuadStrip, EqualsItsTwoTrianglesDrawnApart) {
+    std::mt19937 rng(13);
+    Surface texture(32, 32);
+    test::FillRandom(texture, 14);
+    int total = 0, totalDiffering = 0;
+    for (int round = 0; round < 2000; ++round) {
+        Surface strip(40, 32), apart(40, 32);
+        test::FillRandom(strip, static_cast<uint32_t>(round));
+        test::FillRandom(apart, static_cast<uint32_t>(round));
+        Device a(strip), b(apart);
+        const bool textured = round % 2 == 0;
+        for (Device* d : {&a, &b}) {
+            test::UseAdditive(*d);
+            d->SetTexture(0, textured ? &texture : nullptr);
+            d->BeginScene();
+        }
+        // Parallelograms (one texture plane) and general quads, some convex, some not.
+        const float x0 = RandomCoordinate(rng, -4, 44), y0 = RandomCoordinate(rng, -4, 36);
+        const float ax = RandomCoordinate(rng, -20, 20), ay = RandomCoordinate(rng, -20, 20);
+        const float bx = RandomCoordinate(rng, -20, 20), by = RandomCoordinate(rng, -20, 20);
+        const float jx = round % 3 == 0 ? 0 : RandomCoordinate(rng, -3, 3), jy = round % 3 == 0 ? 0 : RandomCoordinate(rng, -3, 3);
+        const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u;
+        const std::array<TLVertex, 4> q = test::Quad(x0, y0, x0 + ax, y0 + ay, x0 + bx, y0 + by, x0 + ax + bx + jx,
+                                                     y0 + ay + by + jy, colour);
+        const Surface before = strip;
+        test::Draw(a, q);
+        const TLVertex first[3] = {q[0], q[1], q[2]}, second[3] = {q[1], q[3], q[2]};
+        b.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, first, 3, 0);
+        b.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, second, 3, 0);
+        int covered = 0, differing = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 40; ++x) {
+                // Additive with a non-black colour over random pixels: a covered
+                // pixel changes unless it was already saturated, in both.
+                const bool changedStrip = strip.Pixel(x, y) != before.Pixel(x, y);
+                const bool changedApart = apart.Pixel(x, y) != before.Pixel(x, y);
+                covered += changedApart;
+                differing += strip.Pixel(x, y) != apart.Pixel(x, y);
+                if (!textured) {
+                    ASSERT_EQ(strip.Pixel(x, y), apart.Pixel(x, y)) << "round " << round << " " << x << "," << y;
+                    ASSERT_EQ(changedStrip, changedApart);
+                }
+            }
+        total += covered;
+        totalDiffering += differing;
+    }
+    EXPECT_GT(total, 50000);
+    EXPECT_LT(totalDiffering * 1000, total) << totalDiffering << " of " << total;
+}
+
 // The sprites' diamonds: a quad turned by 45 degrees, and four of them sharing
 // their edges around a point.
 TEST_F(FillRule, DiamondsAroundAPointMeetExactly) {

@@ -1,0 +1,125 @@
+// The full-screen passes and sprite loads of one show frame at 1920 x 1080,
+// with a plain copy of the same surface as the yardstick. Each case runs on the
+// fast pixel loops (/0) and on the reference loops (/1).
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "display/colour.h"
+#include "display/device.h"
+#include "display/textures.h"
+#include "render/blend.h"
+#include "render/box.h"
+
+namespace orv {
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+struct Scene {
+    Scene() {
+        std::mt19937 rng(1);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) back.Row(y)[x] = rng() & 0x00FFFFFF;
+        BuildGlowTexture(glow);
+    }
+    Surface back{kWidth, kHeight};
+    Surface glow{128, 128};
+    Device device{back};
+    std::array<TLVertex, 4> quad{};
+};
+
+Scene& TheScene(benchmark::State& state) {
+    static Scene scene;
+    scene.device.SetRasterPath(state.range(0) == 0 ? RasterPath::Fast : RasterPath::Reference);
+    return scene;
+}
+
+// The sprite of EasyDraw: a diamond of half-diagonal d about (x, y), the
+// texture square laid on it turned by 45 degrees.
+void Diamond(Scene& s, float x, float y, float d, uint32_t colour) {
+    CreateD3DTLVertex(x, y - d, 0, 1, colour, 0, 0, 1, s.quad[0]);
+    CreateD3DTLVertex(x + d, y, 0, 1, colour, 0, 0, 0, s.quad[1]);
+    CreateD3DTLVertex(x - d, y, 0, 1, colour, 0, 1, 1, s.quad[2]);
+    CreateD3DTLVertex(x, y + d, 0, 1, colour, 0, 1, 0, s.quad[3]);
+    s.device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, s.quad.data(), 4, 0);
+}
+
+void FrameCopy(benchmark::State& state) {
+    std::vector<uint32_t> from(size_t{kWidth} * kHeight, 0x123456), to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FrameCopy)->Unit(benchmark::kMillisecond);
+
+void Fade(benchmark::State& state) {
+    Scene& s = TheScene(state);
+    const uint32_t fade = CreateColorRGBA(0, 0, 0, 0.375f);
+    s.device.BeginScene();
+    MIX_DRAW_MODE(s.device);
+    s.device.SetTexture(0, nullptr);
+    for (auto _ : state) DRAW_BOX(s.device, s.quad, 0, 0, kWidth, kHeight, fade);
+    s.device.EndScene();
+}
+BENCHMARK(Fade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void AdditiveBox(benchmark::State& state) {
+    Scene& s = TheScene(state);
+    s.device.BeginScene();
+    ADD_DRAW_MODE(s.device);
+    s.device.SetTexture(0, nullptr);
+    for (auto _ : state) DRAW_BOX(s.device, s.quad, 0, 0, kWidth, kHeight, 0x80100804);
+    s.device.EndScene();
+}
+BENCHMARK(AdditiveBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A burst's flash close to the camera: one glow diamond over the whole screen.
+void FlashDiamond(benchmark::State& state) {
+    Scene& s = TheScene(state);
+    s.device.BeginScene();
+    ADD_DRAW_MODE(s.device);
+    s.device.SetTexture(0, &s.glow);
+    const uint32_t colour = CreateColorRGBA(1.0f, 0.8f, 0.5f, 0.05f);
+    for (auto _ : state) Diamond(s, kWidth / 2.0f, kHeight / 2.0f, 3356, colour);
+    s.device.SetTexture(0, nullptr);
+    s.device.EndScene();
+}
+BENCHMARK(FlashDiamond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A busy sky: 4000 glowing sparks of half-diagonal 12 spread over the screen.
+void SmallDiamonds(benchmark::State& state) {
+    Scene& s = TheScene(state);
+    struct Spark {
+        float x, y;
+        uint32_t colour;
+    };
+    std::vector<Spark> sparks(4000);
+    std::mt19937 rng(2);
+    for (Spark& p : sparks) {
+        p.x = std::uniform_real_distribution<float>(0, kWidth)(rng);
+        p.y = std::uniform_real_distribution<float>(0, kHeight)(rng);
+        p.colour = CreateColorRGBA(std::uniform_real_distribution<float>(0.3f, 1)(rng),
+                                   std::uniform_real_distribution<float>(0.3f, 1)(rng),
+                                   std::uniform_real_distribution<float>(0.3f, 1)(rng),
+                                   std::uniform_real_distribution<float>(0.1f, 1)(rng));
+    }
+    s.device.BeginScene();
+    ADD_DRAW_MODE(s.device);
+    s.device.SetTexture(0, &s.glow);
+    for (auto _ : state)
+        for (const Spark& p : sparks) Diamond(s, p.x, p.y, 12, p.colour);
+    s.device.SetTexture(0, nullptr);
+    s.device.EndScene();
+    state.counters["quads/s"] = benchmark::Counter(4000.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(SmallDiamonds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orv
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QFont>
+
+#include "display/surface.h"
+#include "display/text_renderer.h"
+
+namespace orv {
+
+// Maps the show's Japanese face names to the installed IPA faces for every
+// font of the process: "ＭＳ ゴシック" to IPAGothic, "ＭＳ Ｐゴシック" to
+// IPAPGothic. Needs a QGuiApplication; calling it again changes nothing.
+void InstallFontSubstitutions();
+
+// Text through Qt's fonts, drawn without anti-aliasing as the platform draws
+// small bitmap faces: every pixel of a glyph is exactly the text colour.
+class QtTextRenderer : public TextRenderer {
+public:
+    // Installs the font substitutions; needs a QGuiApplication.
+    QtTextRenderer();
+
+    int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) override;
+
+    // The Qt font for a font as the show asks for it: its point size taken at
+    // 96 pixels per inch, as on the desktop the show was made for. The
+    // character set has no counterpart: Qt finds glyphs by Unicode.
+    static QFont FontFor(const FontSpec& font);
+};
+
+}  // namespace orv

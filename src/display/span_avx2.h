@@ -1,0 +1,190 @@
+#pragma once
+
+// The fast spans on eight pixels at a time with AVX2, used when the processor
+// has it (chosen at run time; the rest of the program keeps to the x86-64
+// baseline). The last pixels of a span go through one more group of eight
+// lying inside the row, whose lanes outside the span keep their old pixels,
+// so every pixel gets exactly the bits the reference loop gives it.
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "display/span_constants.h"
+#include "display/polygon_walk.h"
+
+#define ORV_AVX2 __attribute__((target("avx2")))
+// A span's pixel loop is inlined into its row loop.
+#define ORV_AVX2_INLINE __attribute__((target("avx2"), always_inline))
+
+namespace orv {
+
+namespace avx2 {
+
+// floor(x / 255) = ((x + 1) * 257) >> 16, for x + 1 already formed.
+ORV_AVX2_INLINE inline __m256i Div255Plus1(__m256i x1) { return _mm256_mulhi_epu16(x1, _mm256_set1_epi16(257)); }
+
+// Blue, green, red, padding of a pixel in the 16-bit lanes of unpacked pixels.
+ORV_AVX2_INLINE inline __m256i ChannelLanes(uint32_t pixel) {
+    const uint64_t b = pixel & 0xFF, g = pixel >> 8 & 0xFF, r = pixel >> 16 & 0xFF;
+    return _mm256_set1_epi64x(static_cast<long long>(b | g << 16 | r << 32));
+}
+
+ORV_AVX2_INLINE inline __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+ORV_AVX2_INLINE inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// floor(v * f / 255) for the bytes of v, f in every 16-bit lane.
+ORV_AVX2_INLINE inline __m256i Weigh(__m256i v, __m256i f) {
+    const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+    const __m256i lo = Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), f), one));
+    const __m256i hi = Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), f), one));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+// Lanes [0, n) set.
+ORV_AVX2_INLINE inline __m256i FirstLanes(int n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The rows from..to of a polygon part, each row's covered pixels handed to
+// fill(row, x0, x1, y); inlined into the span's own row loop, which holds the
+// span's constants in registers across all its rows.
+template <class Fill>
+ORV_AVX2_INLINE inline void ForRows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to,
+                                    const Fill& fill) {
+    const int64_t width = target.Width();
+    for (int64_t y = from; y < to; ++y) {
+        const int64_t x0 = std::max<int64_t>(left.X(), 0);
+        const int64_t x1 = std::min<int64_t>(right.X(), width);
+        if (x0 < x1) fill(target.Row(static_cast<int>(y)), static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y));
+        left.Step();
+        right.Step();
+    }
+}
+
+}  // namespace avx2
+
+// Without a texture: new = min(255, m + floor(old * fd / 255)); with fd = 255
+// (Add) that is one saturating add of m.
+template <bool Add>
+class Avx2FlatSpan {
+public:
+    explicit Avx2FlatSpan(const SpanConstants& k) : m_source(k.source), m_fd(k.fd), m_width(k.rowWidth) {}
+
+    ORV_AVX2 void Rows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) const {
+        const __m256i source = _mm256_set1_epi32(static_cast<int>(m_source));
+        const __m256i fd = _mm256_set1_epi16(static_cast<short>(m_fd)), mask = _mm256_set1_epi32(0x00FFFFFF);
+        const int width = m_width;
+        const auto pixels = [&](__m256i old) ORV_AVX2_INLINE {
+            const __m256i kept = Add ? old : avx2::Weigh(old, fd);
+            return _mm256_and_si256(_mm256_adds_epu8(kept, source), mask);
+        };
+        avx2::ForRows(target, left, right, from, to, [&](uint32_t* row, int x0, int x1, int) ORV_AVX2_INLINE {
+            int x = x0;
+            for (; x + 8 <= x1; x += 8) avx2::Store8(row + x, pixels(avx2::Load8(row + x)));
+            if (x < x1) {
+                // A last group placed so it ends inside the row; only span lanes change.
+                const int base = std::min(x, width - 8);
+                const __m256i inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
+                const __m256i old = avx2::Load8(row + base);
+                avx2::Store8(row + base, _mm256_blendv_epi8(old, pixels(old), inside));
+            }
+        });
+    }
+
+private:
+    uint32_t m_source, m_fd;
+    int m_width;
+};
+
+// With a texture: new = min(255, floor(t * m / 255) + floor(old * fd / 255)).
+template <bool Add>
+class Avx2TexturedSpan {
+public:
+    explicit Avx2TexturedSpan(const SpanConstants& k) : m_k(k), m_magnified(Small(k.txdx) && Small(k.tydx)) {
+        for (uint32_t i = 0; i < 8; ++i) {
+            m_offX[i] = i * k.txdx;
+            m_offY[i] = i * k.tydx;
+        }
+    }
+
+    ORV_AVX2 void Rows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) const {
+        const SpanConstants k = m_k;
+        const bool magnified = m_magnified;
+        const __m256i offX = avx2::Load8(m_offX), offY = avx2::Load8(m_offY);
+        const __m256i maskX = _mm256_set1_epi32(static_cast<int>(k.maskX));
+        const __m256i maskY = _mm256_set1_epi32(static_cast<int>(k.maskY));
+        const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(k.texShift));
+        const __m256i source = avx2::ChannelLanes(k.source), fd = _mm256_set1_epi16(static_cast<short>(k.fd));
+        const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1), mask = _mm256_set1_epi32(0x00FFFFFF);
+        const __m256i stepX = _mm256_set1_epi32(static_cast<int>(8 * k.txdx));
+        const __m256i stepY = _mm256_set1_epi32(static_cast<int>(8 * k.tydx));
+        const uint32_t* const texels = k.texels;
+
+        // The texels at the positions (tx, ty) of lanes [0, count), wrapped;
+        // the other lanes are left undefined. Where a magnified texture gives
+        // all eight lanes one texel, it is read once; otherwise lane by lane,
+        // which beats the hardware gather on the processors at hand.
+        const auto fetch = [&](__m256i tx, __m256i ty, int count) ORV_AVX2_INLINE {
+            const __m256i ix = _mm256_and_si256(_mm256_srli_epi32(tx, 16), maskX);
+            const __m256i iy = _mm256_and_si256(_mm256_srli_epi32(ty, 16), maskY);
+            const __m256i index = _mm256_or_si256(_mm256_sll_epi32(iy, shift), ix);
+            if (magnified) {
+                const __m256i first = _mm256_permutevar8x32_epi32(index, zero);
+                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, first)) == -1)
+                    return _mm256_set1_epi32(static_cast<int>(texels[_mm256_cvtsi256_si32(index)]));
+            }
+            alignas(32) uint32_t lane[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(lane), index);
+            const __m128i low = _mm_setr_epi32(static_cast<int>(texels[lane[0]]), static_cast<int>(texels[lane[1]]),
+                                               static_cast<int>(texels[lane[2]]), static_cast<int>(texels[lane[3]]));
+            if (count <= 4) return _mm256_castsi128_si256(low);
+            const __m128i high = _mm_setr_epi32(static_cast<int>(texels[lane[4]]), static_cast<int>(texels[lane[5]]),
+                                                static_cast<int>(texels[lane[6]]), static_cast<int>(texels[lane[7]]));
+            return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        };
+        const auto pixels = [&](__m256i old, __m256i t) ORV_AVX2_INLINE {
+            const __m256i kept = Add ? old : avx2::Weigh(old, fd);
+            const __m256i lo =
+                avx2::Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), source), one));
+            const __m256i hi =
+                avx2::Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), source), one));
+            return _mm256_and_si256(_mm256_adds_epu8(kept, _mm256_packus_epi16(lo, hi)), mask);
+        };
+        avx2::ForRows(target, left, right, from, to, [&](uint32_t* row, int x0, int x1, int y) ORV_AVX2_INLINE {
+            const auto lanesAt = [&](int x, __m256i& tx, __m256i& ty) ORV_AVX2_INLINE {
+                const TexelPos at = TexelPosAt(k, x, y);
+                tx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(at.tx)), offX);
+                ty = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(at.ty)), offY);
+            };
+            __m256i tx, ty;
+            lanesAt(x0, tx, ty);
+            int x = x0;
+            for (; x + 8 <= x1; x += 8) {
+                avx2::Store8(row + x, pixels(avx2::Load8(row + x), fetch(tx, ty, 8)));
+                tx = _mm256_add_epi32(tx, stepX);
+                ty = _mm256_add_epi32(ty, stepY);
+            }
+            if (x < x1) {
+                // A last group placed so it ends inside the row; only span lanes change.
+                const int base = std::min(x, k.rowWidth - 8);
+                if (base != x) lanesAt(base, tx, ty);
+                const __m256i inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
+                const __m256i old = avx2::Load8(row + base);
+                avx2::Store8(row + base, _mm256_blendv_epi8(old, pixels(old, fetch(tx, ty, x1 - base)), inside));
+            }
+        });
+    }
+
+private:
+    // Under an eighth of a texel per pixel: most groups of eight share a texel.
+    static bool Small(uint32_t step) { return step + 0x2000u <= 0x4000u; }
+
+    SpanConstants m_k;
+    alignas(32) uint32_t m_offX[8];
+    alignas(32) uint32_t m_offY[8];
+    bool m_magnified;
+};
+
+}  // namespace orv
