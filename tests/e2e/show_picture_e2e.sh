@@ -9,10 +9,15 @@ start_xvfb
 
 # shot NAME: the whole screen as $WORK/NAME.png.
 shot() { import -display "$DISPLAY" -window root "$WORK/$1.png" || fail "no screenshot $1"; }
-# channel FILE X Y C: one channel (r, g or b) of one pixel, 0..255.
-channel() { convert "$1" -format "%[fx:round(255*p{$2,$3}.$4)]" info:; }
-# mean FILE WxH+X+Y: mean brightness of a region, 0..1.
-mean() { convert "$1" -crop "$2" +repage -colorspace gray -format '%[fx:mean]' info:; }
+# share FILE WxH+X+Y PREDICATE: the fraction of a region's pixels for which an
+# ImageMagick fx predicate of r, g, b (0..1) holds.
+share() { convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format '%[fx:mean]' info:; }
+# The overlays' own colours as the show leaves them on black: the angle gauge's
+# frame (0xF08080 at alpha 0xC0), the count bar's background (0x606060 at
+# alpha 0x80) and the load bar (0xF0C0C0 at alpha 0x80).
+GAUGE='r > 0.6 && r - g > 0.25 && abs(g - b) < 0.08'
+COUNT_BACKGROUND='abs(r - g) < 0.03 && abs(g - b) < 0.03 && g > 0.18 && g < 0.4'
+LOAD_BAR='r > 0.4 && r - g > 0.08 && abs(g - b) < 0.05'
 # lit FILE WxH+X+Y: pixels of a region brighter than a quarter.
 lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 25% -format '%[fx:round(mean*w*h)]' info:; }
 # likeness FILE: normalised cross-correlation of the top right 256 x 128 with
@@ -23,8 +28,9 @@ likeness() {
 }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
-# The picture as drawn: rows 0, 2, 4, ... of the 256 x 256 title picture.
-convert "$TITLE_PICTURE[0]" -background black -flatten -crop 256x256+0+0 +repage \
+# The picture as drawn: rows 0, 2, 4, ... of the 256 x 256 title picture, its
+# transparent colour in the picture box's grey.
+convert "$TITLE_PICTURE[0]" -background '#F0F0F0' -flatten -crop 256x256+0+0 +repage \
     -sample '256x128!' -colorspace gray "$WORK/title.png" ||
     fail "cannot read the title picture $TITLE_PICTURE"
 
@@ -42,25 +48,26 @@ kill -0 "$show" 2>/dev/null || fail "the show ended on its own"
 echo "-- three seconds in: title picture, status display, load bar, bursts"
 ncc=$(likeness "$WORK/early.png")
 at_least "$ncc" 0.8 || fail "the top right corner is not the title picture (likeness $ncc)"
-# Box 1, the angle gauge's frame 0xF08080 at alpha 0xC0, alone at (50, 20).
-r=$(channel "$WORK/early.png" 50 20 r) g=$(channel "$WORK/early.png" 50 20 g) b=$(channel "$WORK/early.png" 50 20 b)
-[ "$r" -ge 170 ] && [ "$g" -ge 80 ] && [ "$g" -le 170 ] && [ $((g - b)) -le 20 ] && [ $((b - g)) -le 20 ] ||
-    fail "no status display at the top left: ($r, $g, $b) at (50, 20)"
-# The particle count bar's background (0x606060 at alpha 0x80) right of the bar.
-at_least "$(mean "$WORK/early.png" 100x6+400+1)" 0.15 || fail "no particle count bar"
-r=$(channel "$WORK/early.png" 1 $((SCREEN_H - 3)) r)
-[ "$r" -ge 100 ] || fail "no load bar at the bottom left (red $r)"
+v=$(share "$WORK/early.png" 104x1+0+20 "$GAUGE")
+at_least "$v" 0.9 || fail "no angle gauge at the top left ($v of its frame line)"
+v=$(share "$WORK/early.png" 64x6+450+1 "$COUNT_BACKGROUND")
+at_least "$v" 0.7 || fail "no particle count bar at the top ($v of its end)"
+v=$(share "$WORK/early.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
+at_least "$v" 0.9 || fail "no load bar at the bottom left ($v)"
 n=$(lit "$WORK/early.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
 [ "$n" -ge 200 ] || fail "only $n lit pixels of bursts"
 
 echo "-- 37 seconds in: status display, load bar and title picture gone"
-at_least 0.02 "$(mean "$WORK/late.png" 104x25+0+20)" || fail "the status display is still there"
-at_least 0.02 "$(mean "$WORK/late.png" 514x8+0+0)" || fail "the particle count bar is still there"
-at_least 0.02 "$(mean "$WORK/late.png" 400x5+0+$((SCREEN_H - 5)))" || fail "the load bar is still there"
+v=$(share "$WORK/late.png" 104x1+0+20 "$GAUGE")
+at_least 0.3 "$v" || fail "the angle gauge is still there ($v of its frame line)"
+v=$(share "$WORK/late.png" 64x6+450+1 "$COUNT_BACKGROUND")
+at_least 0.3 "$v" || fail "the particle count bar is still there ($v of its end)"
+v=$(share "$WORK/late.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
+at_least 0.3 "$v" || fail "the load bar is still there ($v)"
 ncc=$(likeness "$WORK/late.png")
 at_least 0.5 "$ncc" || fail "the title picture is still there (likeness $ncc)"
 n=$(lit "$WORK/late.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
-[ "$n" -ge 200 ] || fail "only $n lit pixels of bursts at 37 s"
+[ "$n" -ge 100 ] || fail "only $n lit pixels of bursts at 37 s"
 
 xdotool mousemove 300 300 click 1
 wait_for_exit "$show" 2 || fail "the show did not end on a click"

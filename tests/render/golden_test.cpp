@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QString>
 
+#include "display/picture_box.h"
+#include "display/qt_text_renderer.h"
 #include "render/png_frames.h"
 #include "render/png_writer.h"
 #include "render/render_options.h"
@@ -81,15 +83,19 @@ private:
     std::vector<int> m_frames;
 };
 
-// Runs the case's options through the runner, with pictures of its kept
-// frames, or of every frame when it keeps none.
+// Runs the case's options through the runner with the title picture and the
+// text as orvandel-render has them, with pictures of its kept frames, or of
+// every frame when it keeps none.
 RenderResult Render(const GoldenCase& c, const fs::path& dir) {
     const ParsedOptions parsed = ParseRenderOptions(c.args);
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return {};
     PngFrames every(dir.string(), 1);
     KeptFrames kept(dir, c.frames);
-    return RunRender(*parsed.options, {c.frames.empty() ? static_cast<FrameOutput*>(&every) : &kept});
+    const Surface picture1 = MakePicture1();
+    QtTextRenderer text;
+    return RunRender(*parsed.options, {c.frames.empty() ? static_cast<FrameOutput*>(&every) : &kept}, &picture1,
+                     &text);
 }
 
 QImage Load(const fs::path& file) {

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
+
+#include "display/picture_box.h"
+#include "display/qt_text_renderer.h"
 #include "render/frame_outputs.h"
 #include "render/png_frames.h"
 #include "render/render_options.h"
@@ -59,7 +63,14 @@ int main(int argc, char** argv) {
         outputs.push_back(pictures.get());
     }
 
-    const orv::RenderResult result = orv::RunRender(options, outputs);
+    // The title picture and the text as the show window has them. Qt's fonts
+    // need an application; with no display it runs on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const orv::Surface picture1 = orv::MakePicture1();
+    orv::QtTextRenderer text;
+
+    const orv::RenderResult result = orv::RunRender(options, outputs, &picture1, &text);
     int status = result.status;
     if (status != 0) std::fprintf(stderr, "orvandel-render: %s\n", result.error.c_str());
     // A file that lost rows on the way to the disk is a failed run too.
