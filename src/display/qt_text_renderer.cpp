@@ -38,6 +38,16 @@ QFont QtTextRenderer::FontFor(const FontSpec& font) {
     return f;
 }
 
+void QtTextRenderer::PrepareFont(const FontSpec& font) {
+    // Matching the face loads the font database and the face, and the first
+    // painting with it sets up its glyph cache: some 10 ms the first time,
+    // which would otherwise fall into a frame. Drawn where nothing shows.
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    painter.setFont(FontFor(font));
+    painter.drawText(kFarAway, kFarAway, QStringLiteral("0"));
+}
+
 int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
                              uint32_t rgb) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -20,6 +20,11 @@ public:
     // pixels' padding byte as 0. Returns the x where following text would start.
     virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
                          uint32_t rgb) = 0;
+
+    // Called when a surface selects the font, so that finding and loading it
+    // happens then, as it does on the platform, and not in the first frame
+    // that draws text.
+    virtual void PrepareFont(const FontSpec& /*font*/) {}
 };
 
 }  // namespace orv
