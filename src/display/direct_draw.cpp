@@ -21,6 +21,7 @@ std::unique_ptr<Surface> DirectDraw::CreateSurface(const SurfaceDesc& desc) {
         surface = std::make_unique<Surface>(desc.width, desc.height);
     }
     surface->SetTextRenderer(m_textRenderer);
+    surface->SetBands(m_bands);
     return surface;
 }
 

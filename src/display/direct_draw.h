@@ -44,6 +44,9 @@ public:
     void SetCooperativeLevel(int flags);
     // Every surface made from here on draws its text with this renderer.
     void SetTextRenderer(TextRenderer* renderer) { m_textRenderer = renderer; }
+    // Every surface made from here on shares its large draws and copies
+    // among these threads.
+    void SetBands(BandPool* bands) { m_bands = bands; }
     std::unique_ptr<Surface> CreateSurface(const SurfaceDesc& desc);
     void GetDisplayMode(SurfaceDesc& desc) const;
     // The no-argument restore called just before the program ends; the display
@@ -53,6 +56,7 @@ public:
 private:
     DisplayModeSource& m_display;
     TextRenderer* m_textRenderer = nullptr;
+    BandPool* m_bands = nullptr;
     bool m_cooperative = false;
 };
 

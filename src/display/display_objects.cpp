@@ -17,9 +17,11 @@ void DescribeTexture(SurfaceDesc& desc, int size) {
 
 }  // namespace
 
-void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text) {
+void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text,
+                  BandPool* bands) {
     d.DDraw = std::make_unique<DirectDraw>(display);
     d.DDraw->SetTextRenderer(text);
+    d.DDraw->SetBands(bands);
     d.DDraw->SetCooperativeLevel(DDSCL_NORMAL | DDSCL_MULTITHREADED);
 
     d.SurfDesc.flags = DDSD_CAPS;

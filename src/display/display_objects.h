@@ -27,8 +27,10 @@ struct DisplayObjects {
 // Steps 3 to 11 of the show window's load: the DirectDraw object, the four
 // surfaces from their descriptions, the title picture copy and the device.
 // picture1 is the hidden picture box's painted bitmap; the surfaces draw their
-// text with text (none: they draw no text).
+// text with text (none: they draw no text) and share large draws and copies
+// among the threads of bands (none: the caller's thread draws alone). The
+// pictures are the same either way.
 void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1,
-                  TextRenderer* text = nullptr);
+                  TextRenderer* text = nullptr, BandPool* bands = nullptr);
 
 }  // namespace orv

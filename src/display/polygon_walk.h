@@ -116,16 +116,19 @@ private:
 };
 
 // Covers a clockwise convex polygon of n vertices (|coordinates| <= 2^29)
-// clipped to target.
+// clipped to target and to its rows rowFrom..rowTo-1. The edges are started
+// exactly at the first row drawn, so a polygon drawn in bands of rows gets
+// the very pixels it gets in one piece.
 template <class Span>
-void WalkConvex(const FixedPoint* v, int n, Surface& target, const SpanConstants& k) {
+void WalkConvex(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom,
+                int64_t rowTo) {
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
         if (v[i].y < v[top].y) top = i;
         if (v[i].y > v[bottom].y) bottom = i;
     }
-    int64_t y = std::max<int64_t>(RowAt(v[top].y), 0);
-    const int64_t end = std::min<int64_t>(RowAt(v[bottom].y), target.Height());
+    int64_t y = std::max({RowAt(v[top].y), int64_t{0}, rowFrom});
+    const int64_t end = std::min({RowAt(v[bottom].y), static_cast<int64_t>(target.Height()), rowTo});
     if (y >= end) return;
 
     const Span span(k);

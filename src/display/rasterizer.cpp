@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "display/band_pool.h"
 #include "display/span_avx2.h"
 #include "display/span_reference.h"
 #include "display/span_sse2.h"
@@ -14,9 +15,18 @@ namespace orv {
 namespace {
 
 template <class Span>
-void Walk(const FixedPoint* v, int n, Surface& target, const SpanConstants& k) {
-    WalkConvex<Span>(v, n, target, k);
+void Walk(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom, int64_t rowTo) {
+    WalkConvex<Span>(v, n, target, k, rowFrom, rowTo);
 }
+
+// A polygon is drawn in bands on all drawing threads when it covers at least
+// this many pixels (judged by half its clipped bounding box): below that,
+// waking the threads costs more than it gains. A band has at least
+// kMinBandRows rows, and there are a few bands per thread, so a thread that
+// finishes early takes another.
+constexpr int64_t kMinBandedPixels = 48 * 1024;
+constexpr int64_t kMinBandRows = 8;
+constexpr int kBandsPerThread = 4;
 
 bool HasAvx2() {
     static const bool has = [] {
@@ -110,6 +120,7 @@ TriangleRasterizer::TriangleRasterizer(Surface& target, const RenderState& state
                                        RasterPath path)
     : m_target(target),
       m_texture(texture),
+      m_bands(target.Bands()),
       m_srcBlend(state.srcBlend),
       m_destBlend(state.destBlend),
       m_alphaBlend(state.alphaBlend),
@@ -191,7 +202,7 @@ void TriangleRasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVe
         return;
     SpanConstants k;
     Prepare(v0, v1, v2, k);
-    m_walk(p, 3, m_target, k);
+    WalkPolygon(p, 3, k);
 }
 
 bool TriangleRasterizer::DrawQuad(const TLVertex* v) const {
@@ -213,8 +224,34 @@ bool TriangleRasterizer::DrawQuad(const TLVertex* v) const {
     // And one texture plane: the fourth vertex lies on the first triangle's.
     SpanConstants k;
     if (!Prepare(v[0], v[1], v[2], k, &v[3])) return false;
-    m_walk(p, 4, m_target, k);
+    WalkPolygon(p, 4, k);
     return true;
+}
+
+void TriangleRasterizer::WalkPolygon(const FixedPoint* p, int n, const SpanConstants& k) const {
+    const int64_t height = m_target.Height();
+    if (!m_bands || m_bands->Threads() == 1) {
+        m_walk(p, n, m_target, k, 0, height);
+        return;
+    }
+    int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, p[i].x);
+        maxX = std::max(maxX, p[i].x);
+        minY = std::min(minY, p[i].y);
+        maxY = std::max(maxY, p[i].y);
+    }
+    const int64_t top = std::max<int64_t>(RowAt(minY), 0), end = std::min(RowAt(maxY), height);
+    const int64_t left = std::max<int64_t>(RowAt(minX), 0), right = std::min<int64_t>(RowAt(maxX), m_target.Width());
+    const int64_t rows = end - top;
+    if (rows < 2 * kMinBandRows || right <= left || rows * (right - left) / 2 < kMinBandedPixels) {
+        m_walk(p, n, m_target, k, 0, height);
+        return;
+    }
+    const int64_t bands = std::min<int64_t>(m_bands->Threads() * kBandsPerThread, rows / kMinBandRows);
+    m_bands->Run(static_cast<int>(bands), [&](int band) {
+        m_walk(p, n, m_target, k, top + rows * band / bands, top + rows * (band + 1) / bands);
+    });
 }
 
 void TriangleRasterizer::Prefetch(const TLVertex* v, int count) const {
@@ -255,7 +292,7 @@ void TriangleRasterizer::DrawClipped(const TLVertex& v0, const TLVertex& v1, con
     n = ClipAgainst(b, n, a, false, kDirectRange, true);
     for (int i = 1; i + 1 < n; ++i) {
         const FixedPoint p[3] = {Snap(a[0].x, a[0].y), Snap(a[i].x, a[i].y), Snap(a[i + 1].x, a[i + 1].y)};
-        if (Cross(p[0], p[1], p[2]) > 0) m_walk(p, 3, m_target, k);
+        if (Cross(p[0], p[1], p[2]) > 0) WalkPolygon(p, 3, k);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "display/render_state.h"
 #include "display/surface.h"
 #include "display/tl_vertex.h"
@@ -13,6 +15,7 @@ enum class RasterPath { Fast, Sse2, Reference };
 
 struct SpanConstants;
 struct FixedPoint;
+class BandPool;
 
 // Everything about a draw that the render state decides, chosen once per draw:
 // the pixel loop (no per-pixel switch on blend or texture) and how the
@@ -37,7 +40,11 @@ public:
     void Prefetch(const TLVertex* vertices, int count) const;
 
 private:
-    using WalkFn = void (*)(const FixedPoint*, int, Surface&, const SpanConstants&);
+    using WalkFn = void (*)(const FixedPoint*, int, Surface&, const SpanConstants&, int64_t rowFrom, int64_t rowTo);
+
+    // Walks the polygon, in bands of rows on the target's drawing threads when
+    // it is large.
+    void WalkPolygon(const FixedPoint* p, int n, const SpanConstants& k) const;
 
     // Sets k for the triangle; with a fourth vertex, tells whether it lies on
     // the triangle's texture plane.
@@ -47,6 +54,7 @@ private:
 
     Surface& m_target;
     const Surface* m_texture;
+    BandPool* m_bands;
     WalkFn m_walk;
     int m_srcBlend, m_destBlend;
     bool m_alphaBlend;

@@ -6,6 +6,7 @@
 #include <QBackingStore>
 #include <QWindow>
 
+#include "display/band_pool.h"
 #include "display/direct_draw.h"
 #include "display/qt_host.h"
 #include "display/qt_text_renderer.h"
@@ -41,6 +42,7 @@ private:
 
     QtHost m_host;
     QtTextRenderer m_text;
+    BandPool m_bands{DefaultDrawThreads()};  // outlives the display objects in m_show
     ShowState m_show;
     QBackingStore m_backingStore;
 };

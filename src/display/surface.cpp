@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "display/band_pool.h"
 
 namespace orv {
 
@@ -33,8 +34,20 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
     if (w <= 0 || h <= 0 || rect.left < 0 || rect.top < 0 || rect.right > source.m_width ||
         rect.bottom > source.m_height || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
         return DDERR_INVALIDRECT;
-    for (int row = 0; row < h; ++row)
-        std::memmove(Row(y + row) + x, source.Row(rect.top + row) + rect.left, sizeof(uint32_t) * w);
+    const auto copyRows = [&](int64_t from, int64_t to) {
+        for (int64_t row = from; row < to; ++row)
+            std::memmove(Row(static_cast<int>(y + row)) + x, source.Row(static_cast<int>(rect.top + row)) + rect.left,
+                         sizeof(uint32_t) * static_cast<size_t>(w));
+    };
+    // A screen-sized copy is memory bound, and one core cannot draw on all
+    // the memory's bandwidth; a copy within one surface may overlap itself.
+    constexpr int64_t kMinBandedPixels = 256 * 1024;
+    if (m_bands && m_bands->Threads() > 1 && &source != this && w * h >= kMinBandedPixels) {
+        const int bands = m_bands->Threads() * 2;
+        m_bands->Run(bands, [&](int band) { copyRows(h * band / bands, h * (band + 1) / bands); });
+    } else {
+        copyRows(0, h);
+    }
     if (m_observer) m_observer->SurfaceChanged();
     return DD_OK;
 }

@@ -11,6 +11,8 @@
 
 namespace orv {
 
+class BandPool;
+
 // Told when a surface's pixels changed through a blit; the show window uses it
 // to put the primary surface on the screen.
 class SurfaceObserver {
@@ -56,6 +58,10 @@ public:
     void SetObserver(SurfaceObserver* observer) { m_observer = observer; }
     void SetTextRenderer(TextRenderer* renderer) { m_textRenderer = renderer; }
     TextRenderer* GetTextRenderer() const { return m_textRenderer; }
+    // The threads that share large draws into this surface and large copies
+    // onto it; none: the caller's thread alone.
+    void SetBands(BandPool* bands) { m_bands = bands; }
+    BandPool* Bands() const { return m_bands; }
 
     // Fills rect (clipped to the surface) with colour. Returns DD_OK on success.
     int BltColorFill(const Rect& rect, uint32_t colour);
@@ -105,6 +111,7 @@ private:
     std::vector<uint32_t> m_pixels;
     SurfaceObserver* m_observer = nullptr;
     TextRenderer* m_textRenderer = nullptr;
+    BandPool* m_bands = nullptr;
     DeviceContext m_dc;
     bool m_dcOut = false;
     int m_fillStyle = 1;  // 1 = transparent, as on the platform

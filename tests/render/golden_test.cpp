@@ -123,21 +123,30 @@ TEST(Golden, CasesAreListed) {
     }
 }
 
-// The pictures of fixed seeds and settings, pixel for pixel as committed.
-// After an intended change of the pictures: scripts/update-golden.
+// One case drawn on the given number of threads against its committed pictures.
+void CheckCase(GoldenCase c, const char* threads) {
+    SCOPED_TRACE(c.name + " on " + threads + " threads");
+    c.args.insert(c.args.end(), {"--threads", threads});
+    TempDir dir(c.name);
+    const RenderResult result = Render(c, dir.path);
+    ASSERT_EQ(result.status, 0) << result.error;
+    for (int f : c.frames) {
+        const std::string file = PngFrames::FileName(f);
+        const QImage golden = Load(GoldenFile(c, f));
+        const QImage made = Load(dir.path / file);
+        ASSERT_FALSE(golden.isNull()) << file;
+        ASSERT_FALSE(made.isNull()) << file;
+        EXPECT_EQ(Difference(golden, made), "") << file << " (scripts/update-golden regenerates)";
+    }
+}
+
+// The pictures of fixed seeds and settings, pixel for pixel as committed,
+// drawn on one thread and on several. After an intended change of the
+// pictures: scripts/update-golden.
 TEST(Golden, PicturesMatchTheCommittedOnes) {
     for (const GoldenCase& c : ReadCases()) {
-        TempDir dir(c.name);
-        const RenderResult result = Render(c, dir.path);
-        ASSERT_EQ(result.status, 0) << c.name << ": " << result.error;
-        for (int f : c.frames) {
-            const std::string file = PngFrames::FileName(f);
-            const QImage golden = Load(GoldenFile(c, f));
-            const QImage made = Load(dir.path / file);
-            ASSERT_FALSE(golden.isNull()) << c.name << " " << file;
-            ASSERT_FALSE(made.isNull()) << c.name << " " << file;
-            EXPECT_EQ(Difference(golden, made), "") << c.name << " " << file << " (scripts/update-golden regenerates)";
-        }
+        CheckCase(c, "1");
+        CheckCase(c, "4");
     }
 }
 
@@ -189,6 +198,39 @@ TEST(PngFrames, AFailedWriteIsReportedAndEndsThePictures) {
 TEST(PngFrames, EveryWantsAPositiveCount) {
     for (const char* k : {"0", "-1", "x", ""}) EXPECT_FALSE(ParseRenderOptions({"--every", k}).options) << k;
     EXPECT_FALSE(ParseRenderOptions({"--png-dir", ""}).options);
+}
+
+TEST(RenderOptions, ThreadsFromOneTo64) {
+    EXPECT_EQ(ParseRenderOptions({}).options->threads, 0);  // one per processor
+    EXPECT_EQ(ParseRenderOptions({"--threads", "1"}).options->threads, 1);
+    EXPECT_EQ(ParseRenderOptions({"--threads", "64"}).options->threads, 64);
+    for (const char* n : {"0", "65", "-2", "four"}) EXPECT_FALSE(ParseRenderOptions({"--threads", n}).options) << n;
+}
+
+TEST(FrameTimer, OneLinePerFrame) {
+    TempDir dir("timing");
+    const std::string path = (dir.path / "t.csv").string();
+    {
+        FrameTimer timer(path);
+        ASSERT_TRUE(timer.Ok());
+        const ParsedOptions parsed = ParseRenderOptions({"--frames", "5", "--size", "64x48"});
+        ASSERT_EQ(RunRender(*parsed.options, {&timer}).status, 0);
+        EXPECT_TRUE(timer.Close());
+    }
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, kTimingHeader);
+    for (int frame = 1; frame <= 5; ++frame) {
+        ASSERT_TRUE(std::getline(in, line));
+        int f = 0;
+        long long wall = -1, cpu = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%lld,%lld", &f, &wall, &cpu), 3) << line;
+        EXPECT_EQ(f, frame);
+        EXPECT_GE(wall, 0);
+        EXPECT_GE(cpu, 0);
+    }
+    EXPECT_FALSE(std::getline(in, line));
 }
 
 TEST(WritePng, PixelsReadBackExactly) {

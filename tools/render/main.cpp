@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,8 +65,15 @@ int main(int argc, char** argv) {
     }
 
     // The title picture and the text as the show window has them. Qt's fonts
-    // need an application; with no display it runs on the offscreen platform.
+    // need an application; with no display it runs on the offscreen platform,
+    // whose notes about the desktop session would only clutter the one line
+    // the runner writes on failure.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtFatalMsg) return;
+        std::fprintf(stderr, "orvandel-render: %s\n", qPrintable(message));
+        std::abort();
+    });
     QGuiApplication app(argc, argv);
     const orv::Surface picture1 = orv::MakePicture1();
     orv::QtTextRenderer text;

@@ -28,7 +28,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 bool TakesAValue(const std::string& name) {
     for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera",
-                          "--png-dir", "--every", "--timing"})
+                          "--png-dir", "--every", "--timing", "--threads"})
         if (name == n) return true;
     return false;
 }
@@ -82,6 +82,9 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
                 return Wrong("--every wants a whole number of frames, 1 or more, not '" + value + "'");
         } else if (name == "--timing") {
             o.timingFile = value;
+        } else if (name == "--threads") {
+            if (!ParseInt(value, 1, 64, o.threads))
+                return Wrong("--threads wants a whole number of drawing threads from 1 to 64, not '" + value + "'");
         } else {
             o.cameraFile = value;
         }
@@ -92,7 +95,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
 std::string RenderUsage() {
     return "usage: orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]\n"
            "                       [--setting KEY=VALUE]... [--table FILE] [--camera FILE]\n"
-           "                       [--png-dir DIR] [--every K] [--timing FILE]\n"
+           "                       [--png-dir DIR] [--every K] [--timing FILE] [--threads N]\n"
            "\n"
            "Runs the show's start-up and frames on a virtual clock, with no window and no sleep.\n"
            "  --seed N             seed of the random source (default 1)\n"
@@ -105,6 +108,8 @@ std::string RenderUsage() {
            "  --png-dir DIR        PNG of the screen after every K-th frame: DIR/frame-NNNNNN.png\n"
            "  --every K            picture every K-th frame (default 1)\n"
            "  --timing FILE        CSV of each frame's wall-clock and processor time in microseconds\n"
+           "  --threads N          drawing threads (default one per processor, at most 8); the\n"
+           "                       pictures are the same for every N\n"
            "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"
            "3 the show failed (the line on stderr names the frame).\n";
 }

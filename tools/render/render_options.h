@@ -11,7 +11,7 @@ namespace orv {
 // The runner's command line:
 //   orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]
 //                   [--setting KEY=VALUE]... [--table FILE] [--camera FILE]
-//                   [--png-dir DIR] [--every K] [--timing FILE]
+//                   [--png-dir DIR] [--every K] [--timing FILE] [--threads N]
 struct RenderOptions {
     uint32_t seed = 1;
     int frames = 600;
@@ -24,6 +24,7 @@ struct RenderOptions {
     std::string pngDir;      // empty: no pictures
     int every = 1;           // a picture after every K-th frame
     std::string timingFile;  // empty: not written
+    int threads = 0;         // drawing threads; 0: one per processor, at most eight
     bool help = false;
 };
 

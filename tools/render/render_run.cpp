@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "display/band_pool.h"
 #include "render/pair_settings.h"
 #include "show/cursor.h"
 #include "show/main_loop.h"
@@ -12,6 +13,7 @@ namespace orv {
 RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutput*>& outputs,
                        const Surface* picture1, TextRenderer* text) {
     RenderResult result;
+    BandPool bands(options.threads > 0 ? options.threads : DefaultDrawThreads());
     VirtualHost host(options.width, options.height, options.frameMs);
     const PairSettings settings(options.settings);
     ShowState show(host, settings);
@@ -19,7 +21,7 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
     try {
         // What the show window's load does before Main.
         show.random.Seed(options.seed);
-        SetUpDisplay(show.display, host, picture1 ? *picture1 : Surface(256, 256), text);
+        SetUpDisplay(show.display, host, picture1 ? *picture1 : Surface(256, 256), text, &bands);
         Mouse_cu(host, 0);
         host.SetWindowTopmost();
         StartUp(show);

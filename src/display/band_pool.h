@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orv {
+
+// A fixed set of threads that draw the bands of one large draw together: the
+// caller hands out bands 0..n-1, every thread (the caller's included) takes
+// the next band not yet taken, and the call returns when all are drawn. Each
+// band is one range of rows, so no two threads touch the same pixel, and the
+// picture does not depend on how the bands fall to the threads.
+//
+// The threads are made once; a run allocates nothing.
+class BandPool {
+public:
+    // threads counts the caller: 1 draws everything on the caller's thread.
+    explicit BandPool(int threads);
+    ~BandPool();
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    int Threads() const { return static_cast<int>(m_workers.size()) + 1; }
+
+    // Calls job(band) for every band in 0..bands-1 and returns when all have
+    // returned. A job must not throw.
+    template <class Job>
+    void Run(int bands, const Job& job) {
+        RunBands(bands, [](const void* j, int band) { (*static_cast<const Job*>(j))(band); }, &job);
+    }
+
+private:
+    using Trampoline = void (*)(const void* job, int band);
+
+    void RunBands(int bands, Trampoline call, const void* job);
+    void TakeBands();
+    void Work();
+
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    unsigned m_generation = 0;  // counts runs, so a worker knows a new one began
+    int m_busy = 0;             // workers still in the current run
+    bool m_stop = false;
+
+    // The current run, read by the workers between wake and done.
+    Trampoline m_call = nullptr;
+    const void* m_job = nullptr;
+    int m_bands = 0;
+    std::atomic<int> m_next{0};
+};
+
+// Threads for drawing on this machine: one per processor, at most eight, since
+// beyond that the memory, not the arithmetic, sets the pace.
+int DefaultDrawThreads();
+
+}  // namespace orv

@@ -1,0 +1,125 @@
+// Large draws and copies shared among threads in bands of rows: every band
+// drawn exactly once, and pictures byte for byte those of one thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "display/band_pool.h"
+#include "display/device.h"
+#include "raster_test_util.h"
+
+namespace orv {
+namespace {
+
+TEST(BandPool, RunsEveryBandOnceOnEveryThreadCount) {
+    for (int threads : {1, 2, 3, 8}) {
+        BandPool pool(threads);
+        EXPECT_EQ(pool.Threads(), threads);
+        for (int bands : {0, 1, 2, 7, 64}) {
+            std::vector<std::atomic<int>> runs(static_cast<size_t>(bands));
+            for (int repeat = 0; repeat < 50; ++repeat) pool.Run(bands, [&](int band) { ++runs[band]; });
+            for (int b = 0; b < bands; ++b) EXPECT_EQ(runs[b], 50) << threads << " threads, band " << b;
+        }
+    }
+}
+
+TEST(BandPool, TheCallerDrawsToo) {
+    BandPool pool(4);
+    const auto caller = std::this_thread::get_id();
+    std::atomic<int> byCaller = 0;
+    // Many bands: the caller takes bands while the others wake.
+    for (int repeat = 0; repeat < 20; ++repeat)
+        pool.Run(400, [&](int) { byCaller += std::this_thread::get_id() == caller; });
+    EXPECT_GT(byCaller, 0);
+}
+
+// One surface drawn by one thread, its twin by a pool of several.
+struct Twins {
+    Twins(int w, int h, uint32_t seed) : single(w, h), banded(w, h), pool(4) {
+        test::FillRandom(single, seed);
+        test::FillRandom(banded, seed);
+        banded.SetBands(&pool);
+    }
+    template <class F>
+    void Both(F f) {
+        f(singleDevice);
+        f(bandedDevice);
+    }
+    bool Same() const {
+        return std::memcmp(single.Pixels(), banded.Pixels(), sizeof(uint32_t) * single.Width() * single.Height()) == 0;
+    }
+    Surface single, banded;
+    BandPool pool;
+    Device singleDevice{single}, bandedDevice{banded};
+};
+
+TEST(BandedDraw, LargeQuadsAndTrianglesMatchOneThread) {
+    std::mt19937 rng(7);
+    Surface glow(128, 128), picture(256, 256);
+    test::FillRandom(glow, 1);
+    test::FillRandom(picture, 2);
+    for (int round = 0; round < 40; ++round) {
+        Twins t(700, 500, static_cast<uint32_t>(round));
+        const Surface* texture = round % 3 == 0 ? nullptr : round % 3 == 1 ? &glow : &picture;
+        const bool add = rng() % 2;
+        const auto coord = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        // A turned diamond reaching off the screen, as a flash does, and a box.
+        const float cx = coord(-200, 900), cy = coord(-200, 700), d = coord(100, 1200), a = coord(0, 6.3f);
+        const float c = d * std::cos(a), s = d * std::sin(a);
+        const uint32_t colour = static_cast<uint32_t>(rng());
+        std::array<TLVertex, 4> diamond = {test::Vertex(cx + s, cy - c, colour, 0, 1),
+                                           test::Vertex(cx + c, cy + s, colour, 0, 0),
+                                           test::Vertex(cx - c, cy - s, colour, 1, 1),
+                                           test::Vertex(cx - s, cy + c, colour, 1, 0)};
+        const auto box = test::Box(coord(-50, 300), coord(-50, 200), coord(350, 800), coord(250, 600),
+                                   static_cast<uint32_t>(rng()));
+        t.Both([&](Device& dev) {
+            add ? test::UseAdditive(dev) : test::UseMix(dev);
+            dev.SetTexture(0, texture);
+            dev.BeginScene();
+            test::Draw(dev, diamond);
+            test::Draw(dev, box);
+            // A strip of five: drawn as triangles, not as one quad.
+            std::array<TLVertex, 5> strip = {diamond[0], diamond[1], diamond[2], diamond[3], diamond[0]};
+            dev.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, strip.data(), 5, 0);
+            dev.EndScene();
+        });
+        ASSERT_TRUE(t.Same()) << "round " << round;
+    }
+}
+
+TEST(BandedDraw, HugeCoordinatesMatchOneThread) {
+    // Beyond the directly walked range the triangle is clipped first.
+    Twins t(640, 480, 3);
+    t.Both([&](Device& dev) {
+        test::UseMix(dev);
+        dev.BeginScene();
+        test::Draw(dev, test::Quad(-5e6f, -3e6f, 4e6f, -1e6f, -2e6f, 6e6f, 7e6f, 5e6f, 0x80FF8040));
+        dev.EndScene();
+    });
+    EXPECT_TRUE(t.Same());
+}
+
+TEST(BandedCopy, ScreenCopyMatchesOneThread) {
+    BandPool pool(4);
+    Surface source(1000, 700), single(1000, 700), banded(1000, 700);
+    test::FillRandom(source, 9);
+    banded.SetBands(&pool);
+    const Rect all = InRect(0, 0, 1000, 700), part = InRect(13, 17, 990, 699);
+    EXPECT_EQ(single.BltFast(0, 0, source, all, 32), DD_OK);
+    EXPECT_EQ(banded.BltFast(0, 0, source, all, 32), DD_OK);
+    EXPECT_EQ(test::CountDifferent(single, banded), 0);
+    EXPECT_EQ(single.BltFast(5, 1, source, part, 32), DD_OK);
+    EXPECT_EQ(banded.BltFast(5, 1, source, part, 32), DD_OK);
+    EXPECT_EQ(test::CountDifferent(single, banded), 0);
+    // A copy within one surface may overlap itself and stays on one thread.
+    EXPECT_EQ(single.BltFast(3, 2, single, part, 32), DD_OK);
+    EXPECT_EQ(banded.BltFast(3, 2, banded, part, 32), DD_OK);
+    EXPECT_EQ(test::CountDifferent(single, banded), 0);
+}
+
+}  // namespace
+}  // namespace orv
