@@ -60,9 +60,12 @@ void BandPool::Work() {
     }
 }
 
-int DefaultDrawThreads() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(n, 1u, 8u));
+int DrawThreadsFor(int width, int height) {
+    constexpr long long kPixelsPerThread = 2100000;  // 1920 x 1080 is 2073600
+    const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
+    const long long wanted = (pixels + kPixelsPerThread - 1) / kPixelsPerThread;
+    const long long processors = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp<long long>(wanted, 1, std::min<long long>(processors, 8)));
 }
 
 }  // namespace orv

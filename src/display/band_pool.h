@@ -53,8 +53,11 @@ private:
     std::atomic<int> m_next{0};
 };
 
-// Threads for drawing on this machine: one per processor, at most eight, since
-// beyond that the memory, not the arithmetic, sets the pace.
-int DefaultDrawThreads();
+// Threads for drawing a screen of width x height on this machine: one for
+// every two million pixels or so, so that a full HD screen is drawn on one
+// core, where it takes a few milliseconds a frame, and only larger screens
+// share the work; at most one per processor and at most eight, since beyond
+// that the memory, not the arithmetic, sets the pace.
+int DrawThreadsFor(int width, int height);
 
 }  // namespace orv

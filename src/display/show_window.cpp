@@ -43,7 +43,8 @@ void Form1::Load() {
     m_show.random.Seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
 
     const Surface picture1 = MakePicture1();
-    SetUpDisplay(m_show.display, *this, picture1, &m_text, &m_bands);
+    m_bands = std::make_unique<BandPool>(DrawThreadsFor(DisplayWidth(), DisplayHeight()));
+    SetUpDisplay(m_show.display, *this, picture1, &m_text, m_bands.get());
     m_show.display.Primary->SetObserver(this);
 
     Main(m_show);

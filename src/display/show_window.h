@@ -42,7 +42,7 @@ private:
 
     QtHost m_host;
     QtTextRenderer m_text;
-    BandPool m_bands{DefaultDrawThreads()};  // outlives the display objects in m_show
+    std::unique_ptr<BandPool> m_bands;  // outlives the display objects in m_show
     ShowState m_show;
     QBackingStore m_backingStore;
 };

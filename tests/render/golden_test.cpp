@@ -201,7 +201,7 @@ TEST(PngFrames, EveryWantsAPositiveCount) {
 }
 
 TEST(RenderOptions, ThreadsFromOneTo64) {
-    EXPECT_EQ(ParseRenderOptions({}).options->threads, 0);  // one per processor
+    EXPECT_EQ(ParseRenderOptions({}).options->threads, 0);  // as the show chooses
     EXPECT_EQ(ParseRenderOptions({"--threads", "1"}).options->threads, 1);
     EXPECT_EQ(ParseRenderOptions({"--threads", "64"}).options->threads, 64);
     for (const char* n : {"0", "65", "-2", "four"}) EXPECT_FALSE(ParseRenderOptions({"--threads", n}).options) << n;

@@ -108,8 +108,8 @@ std::string RenderUsage() {
            "  --png-dir DIR        PNG of the screen after every K-th frame: DIR/frame-NNNNNN.png\n"
            "  --every K            picture every K-th frame (default 1)\n"
            "  --timing FILE        CSV of each frame's wall-clock and processor time in microseconds\n"
-           "  --threads N          drawing threads (default one per processor, at most 8); the\n"
-           "                       pictures are the same for every N\n"
+           "  --threads N          drawing threads (default as the show chooses: one for every\n"
+           "                       two million pixels, at most 8); the pictures are the same for every N\n"
            "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"
            "3 the show failed (the line on stderr names the frame).\n";
 }

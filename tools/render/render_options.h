@@ -24,7 +24,7 @@ struct RenderOptions {
     std::string pngDir;      // empty: no pictures
     int every = 1;           // a picture after every K-th frame
     std::string timingFile;  // empty: not written
-    int threads = 0;         // drawing threads; 0: one per processor, at most eight
+    int threads = 0;         // drawing threads; 0: as the show chooses for the screen
     bool help = false;
 };
 

@@ -13,7 +13,7 @@ namespace orv {
 RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutput*>& outputs,
                        const Surface* picture1, TextRenderer* text) {
     RenderResult result;
-    BandPool bands(options.threads > 0 ? options.threads : DefaultDrawThreads());
+    BandPool bands(options.threads > 0 ? options.threads : DrawThreadsFor(options.width, options.height));
     VirtualHost host(options.width, options.height, options.frameMs);
     const PairSettings settings(options.settings);
     ShowState show(host, settings);
