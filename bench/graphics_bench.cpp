@@ -103,10 +103,9 @@ void SmallDiamonds(benchmark::State& state) {
     for (Spark& p : sparks) {
         p.x = std::uniform_real_distribution<float>(0, kWidth)(rng);
         p.y = std::uniform_real_distribution<float>(0, kHeight)(rng);
-        p.colour = CreateColorRGBA(std::uniform_real_distribution<float>(0.3f, 1)(rng),
-                                   std::uniform_real_distribution<float>(0.3f, 1)(rng),
-                                   std::uniform_real_distribution<float>(0.3f, 1)(rng),
-                                   std::uniform_real_distribution<float>(0.1f, 1)(rng));
+        p.colour = CreateColorRGBA(
+            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.3f, 1)(rng),
+            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.1f, 1)(rng));
     }
     s.device.BeginScene();
     ADD_DRAW_MODE(s.device);
