@@ -28,7 +28,6 @@ struct DisplayObjects {
 // surfaces from their descriptions, the title picture copy and the device.
 // picture1 is the hidden picture box's painted bitmap; the surfaces draw their
 // text with text (none: they draw no text).
-void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1,
-                  TextRenderer* text = nullptr);
+void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text = nullptr);
 
 }  // namespace orv

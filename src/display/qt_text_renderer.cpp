@@ -38,8 +38,7 @@ QFont QtTextRenderer::FontFor(const FontSpec& font) {
     return f;
 }
 
-int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
-                             uint32_t rgb) {
+int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFont f = FontFor(font);
     const QFontMetrics metrics(f);
