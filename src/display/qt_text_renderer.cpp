@@ -38,6 +38,15 @@ QFont QtTextRenderer::FontFor(const FontSpec& font) {
     return f;
 }
 
+void QtTextRenderer::PrepareFont(const FontSpec& font) {
+    // Drawing a few kana and kanji into a scratch image loads the face and its
+    // glyph cache; the first caption of the show then costs no more than any other.
+    QImage scratch(64, 16, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    painter.setFont(FontFor(font));
+    painter.drawText(0, 12, QStringLiteral("あア字A"));
+}
+
 int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFont f = FontFor(font);

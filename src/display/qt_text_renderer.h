@@ -20,6 +20,7 @@ public:
     QtTextRenderer();
 
     int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) override;
+    void PrepareFont(const FontSpec& font) override;
 
     // The Qt font for a font as the show asks for it: its point size taken at
     // 96 pixels per inch, as on the desktop the show was made for. The

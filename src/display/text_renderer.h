@@ -19,6 +19,10 @@ public:
     // corner at (x, y), touching only pixels inside target and writing the
     // pixels' padding byte as 0. Returns the x where following text would start.
     virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) = 0;
+
+    // Called when a surface selects a font, so that loading the face does not
+    // stall the first frame that draws text.
+    virtual void PrepareFont(const FontSpec&) {}
 };
 
 }  // namespace orv
