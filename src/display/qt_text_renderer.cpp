@@ -39,15 +39,17 @@ QFont QtTextRenderer::FontFor(const FontSpec& font) {
 }
 
 void QtTextRenderer::PrepareFont(const FontSpec& font) {
-    // Drawing a few kana and kanji into a scratch image loads the face and its
-    // glyph cache; the first caption of the show then costs no more than any other.
-    QImage scratch(64, 16, QImage::Format_RGB32);
+    // Matching the face loads the font database and the face, and the first
+    // painting with it sets up its glyph cache: some 10 ms the first time,
+    // which would otherwise fall into a frame. Drawn where nothing shows.
+    QImage scratch(1, 1, QImage::Format_RGB32);
     QPainter painter(&scratch);
     painter.setFont(FontFor(font));
-    painter.drawText(0, 12, QStringLiteral("あア字A"));
+    painter.drawText(kFarAway, kFarAway, QStringLiteral("0"));
 }
 
-int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) {
+int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
+                             uint32_t rgb) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFont f = FontFor(font);
     const QFontMetrics metrics(f);

@@ -75,7 +75,10 @@ public:
     void SetFillStyle(int style);
     void SetFillColor(uint32_t gdiColour) { m_fillColour = gdiColour; }
     void SetForeColor(uint32_t gdiColour) { m_foreColour = gdiColour; }
-    void SetFont(const FontSpec& font);
+    void SetFont(const FontSpec& font) {
+        m_font = font;
+        if (m_textRenderer) m_textRenderer->PrepareFont(m_font);
+    }
     int FillStyle() const { return m_fillStyle; }
     uint32_t FillColor() const { return m_fillColour; }
     uint32_t ForeColor() const { return m_foreColour; }

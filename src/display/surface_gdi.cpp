@@ -96,11 +96,6 @@ void Surface::DrawCircle(int32_t x, int32_t y, int32_t r) {
     }
 }
 
-void Surface::SetFont(const FontSpec& font) {
-    m_font = font;
-    if (m_textRenderer) m_textRenderer->PrepareFont(m_font);
-}
-
 void Surface::DrawText(int32_t x, int32_t y, std::string_view text, bool useCurrentPosition) {
     RefuseWhileBusy("DrawText");
     if (!m_textRenderer) return;

@@ -18,11 +18,13 @@ public:
     // Draws one line of UTF-8 text in the colour rgb (0x00RRGGBB), its top-left
     // corner at (x, y), touching only pixels inside target and writing the
     // pixels' padding byte as 0. Returns the x where following text would start.
-    virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) = 0;
+    virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
+                         uint32_t rgb) = 0;
 
-    // Called when a surface selects a font, so that loading the face does not
-    // stall the first frame that draws text.
-    virtual void PrepareFont(const FontSpec&) {}
+    // Called when a surface selects the font, so that finding and loading it
+    // happens then, as it does on the platform, and not in the first frame
+    // that draws text.
+    virtual void PrepareFont(const FontSpec& /*font*/) {}
 };
 
 }  // namespace orv

@@ -1,8 +1,24 @@
 #include "show/draw_particles.h"
 
+#include "render/sprites.h"
+
 namespace orv {
 
-// FIXME: the projection and sprites come with the picture.
-void DrawParticles(ShowState& show) { show.display.Device->BeginScene(); }
+void DrawParticles(ShowState& show) {
+    DisplayObjects& d = show.display;
+    const Camera& cam = show.camera;
+    const SpriteScene scene{*d.Device,
+                            show.QuadVertices,
+                            show.particles,
+                            ViewTerms{cam.ViewCos, cam.ViewSin, cam.ViewShiftX, cam.ViewShiftZ},
+                            d.ScreenW,
+                            show.UseTexture,
+                            d.GlowTexture.get()};
+    // Only exactly 1 selects the tails; any other value draws plain sprites.
+    if (show.ShowTails == 1)
+        NormalDraw(scene);
+    else
+        EasyDraw(scene);
+}
 
 }  // namespace orv

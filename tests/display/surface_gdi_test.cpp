@@ -143,7 +143,9 @@ public:
         target.Row(y)[x] = rgb;
         return x + 10 * static_cast<int>(text.size());
     }
+    void PrepareFont(const FontSpec& font) override { prepared += font.name + ";"; }
     std::string calls;
+    std::string prepared;
 };
 
 TEST(DrawText, HandsTextFontAndForeColourToTheRenderer) {
@@ -157,6 +159,18 @@ TEST(DrawText, HandsTextFontAndForeColourToTheRenderer) {
     s.DrawText(1, 5, "d", false);
     EXPECT_EQ(face.calls, "(3,2,ab,face,16761024)(23,2,c,face,16761024)(1,5,d,face,16761024)");
     EXPECT_EQ(s.Pixel(3, 2), 0xFFC0C0u);
+}
+
+TEST(SetFont, PreparesTheFontWhenItIsSelected) {
+    Surface s(16, 16);
+    s.SetFont(FontSpec{"before", 9, false, 0});  // no renderer yet: nothing to prepare
+    FakeTextRenderer face;
+    s.SetTextRenderer(&face);
+    EXPECT_EQ(face.prepared, "");
+    s.SetFont(FontSpec{"face", 9, true, 128});
+    EXPECT_EQ(face.prepared, "face;");
+    s.DrawText(0, 0, "x", false);
+    EXPECT_EQ(face.prepared, "face;");
 }
 
 TEST(DrawText, WithoutRendererDrawsNothing) {

@@ -7,10 +7,12 @@
 
 namespace orv {
 
-// Something the runner does after every frame, once RunFrame has returned.
+// Something the runner does after every frame, once RunFrame has returned,
+// and if it likes just before the frame.
 class FrameOutput {
 public:
     virtual ~FrameOutput() = default;
+    virtual void BeforeFrame(const ShowState& /*show*/, int /*frame*/) {}
     virtual void AfterFrame(const ShowState& show, int frame) = 0;
 };
 

@@ -27,7 +27,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 bool TakesAValue(const std::string& name) {
-    for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera"})
+    for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera",
+                          "--png-dir", "--every", "--timing"})
         if (name == n) return true;
     return false;
 }
@@ -73,6 +74,14 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             o.settings.emplace_back(key, value.substr(eq + 1));
         } else if (name == "--table") {
             o.tableFile = value;
+        } else if (name == "--png-dir") {
+            if (value.empty()) return Wrong("--png-dir wants a directory");
+            o.pngDir = value;
+        } else if (name == "--every") {
+            if (!ParseInt(value, 1, std::numeric_limits<int>::max(), o.every))
+                return Wrong("--every wants a whole number of frames, 1 or more, not '" + value + "'");
+        } else if (name == "--timing") {
+            o.timingFile = value;
         } else {
             o.cameraFile = value;
         }
@@ -83,6 +92,7 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
 std::string RenderUsage() {
     return "usage: orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]\n"
            "                       [--setting KEY=VALUE]... [--table FILE] [--camera FILE]\n"
+           "                       [--png-dir DIR] [--every K] [--timing FILE]\n"
            "\n"
            "Runs the show's start-up and frames on a virtual clock, with no window and no sleep.\n"
            "  --seed N             seed of the random source (default 1)\n"
@@ -92,6 +102,9 @@ std::string RenderUsage() {
            "  --setting KEY=VALUE  a stored setting: O1 O2 O3 C1 C2 C3 (defaults otherwise)\n"
            "  --table FILE         CSV of every live particle row after each frame\n"
            "  --camera FILE        CSV of the camera after each frame\n"
+           "  --png-dir DIR        PNG of the screen after every K-th frame: DIR/frame-NNNNNN.png\n"
+           "  --every K            picture every K-th frame (default 1)\n"
+           "  --timing FILE        CSV of each frame's wall-clock and processor time in microseconds\n"
            "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"
            "3 the show failed (the line on stderr names the frame).\n";
 }

@@ -11,6 +11,7 @@ namespace orv {
 // The runner's command line:
 //   orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]
 //                   [--setting KEY=VALUE]... [--table FILE] [--camera FILE]
+//                   [--png-dir DIR] [--every K] [--timing FILE]
 struct RenderOptions {
     uint32_t seed = 1;
     int frames = 600;
@@ -20,6 +21,9 @@ struct RenderOptions {
     std::vector<std::pair<std::string, std::string>> settings;  // in the order given
     std::string tableFile;   // empty: not written
     std::string cameraFile;  // empty: not written
+    std::string pngDir;      // empty: no pictures
+    int every = 1;           // a picture after every K-th frame
+    std::string timingFile;  // empty: not written
     bool help = false;
 };
 

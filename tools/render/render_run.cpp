@@ -9,17 +9,17 @@
 
 namespace orv {
 
-RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutput*>& outputs) {
+RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutput*>& outputs,
+                       const Surface* picture1, TextRenderer* text) {
     RenderResult result;
     VirtualHost host(options.width, options.height, options.frameMs);
     const PairSettings settings(options.settings);
     ShowState show(host, settings);
     int frame = 0;
     try {
-        // What the show window's load does before Main; there is no title
-        // picture here, so the picture box is blank.
+        // What the show window's load does before Main.
         show.random.Seed(options.seed);
-        SetUpDisplay(show.display, host, Surface(256, 256));
+        SetUpDisplay(show.display, host, picture1 ? *picture1 : Surface(256, 256), text);
         Mouse_cu(host, 0);
         host.SetWindowTopmost();
         StartUp(show);
@@ -27,6 +27,7 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
         // it once here so the first frame, too, lasts frameMs end to end.
         host.Advance(static_cast<uint32_t>(options.frameMs));
         for (frame = 1; frame <= options.frames; ++frame) {
+            for (FrameOutput* out : outputs) out->BeforeFrame(show, frame);
             RunFrame(show);
             for (FrameOutput* out : outputs) out->AfterFrame(show, frame);
             result.frames = frame;

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real show on an Xvfb display, looked at from outside: three seconds in,
+# the title picture in the top right 256 x 128, the status display at the top
+# left, the load bar at the bottom and lit bursts; 37 seconds in, the status
+# display, load bar and title picture are gone and the bursts go on.
+. "$(dirname "$0")/lib.sh"
+TITLE_PICTURE=${TITLE_PICTURE:?path to the title picture}
+start_xvfb
+
+# shot NAME: the whole screen as $WORK/NAME.png.
+shot() { import -display "$DISPLAY" -window root "$WORK/$1.png" || fail "no screenshot $1"; }
+# share FILE WxH+X+Y PREDICATE: the fraction of a region's pixels for which an
+# ImageMagick fx predicate of r, g, b (0..1) holds.
+share() { convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format '%[fx:mean]' info:; }
+# The overlays' own colours as the show leaves them on black: the angle gauge's
+# frame (0xF08080 at alpha 0xC0), the count bar's background (0x606060 at
+# alpha 0x80) and the load bar (0xF0C0C0 at alpha 0x80).
+GAUGE='r > 0.6 && r - g > 0.25 && abs(g - b) < 0.08'
+COUNT_BACKGROUND='abs(r - g) < 0.03 && abs(g - b) < 0.03 && g > 0.18 && g < 0.4'
+LOAD_BAR='r > 0.4 && r - g > 0.08 && abs(g - b) < 0.05'
+# lit FILE WxH+X+Y: pixels of a region brighter than a quarter.
+lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 25% -format '%[fx:round(mean*w*h)]' info:; }
+# likeness FILE: normalised cross-correlation of the top right 256 x 128 with
+# the title picture as the show squeezes it (every second row).
+likeness() {
+    convert "$1" -crop 256x128+$((SCREEN_W - 256))+0 +repage -colorspace gray "$WORK/corner.png"
+    compare -metric NCC "$WORK/corner.png" "$WORK/title.png" null: 2>&1 || true
+}
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
+
+# The picture as drawn: rows 0, 2, 4, ... of the 256 x 256 title picture, its
+# transparent colour in the picture box's grey.
+convert "$TITLE_PICTURE[0]" -background '#F0F0F0' -flatten -crop 256x256+0+0 +repage \
+    -sample '256x128!' -colorspace gray "$WORK/title.png" ||
+    fail "cannot read the title picture $TITLE_PICTURE"
+
+"$ORVANDEL" /S & show=$!; PIDS+=("$show")
+wait_for_window Form1 3 >/dev/null || fail "no show window"
+start=$(date +%s%N)
+sleep_until() { sleep "$(awk -v s="$start" -v now="$(date +%s%N)" -v t="$1" 'BEGIN { d = t - (now - s) / 1e9; print (d > 0 ? d : 0) }')"; }
+
+sleep_until 3
+shot early
+sleep_until 37
+shot late
+kill -0 "$show" 2>/dev/null || fail "the show ended on its own"
+
+echo "-- three seconds in: title picture, status display, load bar, bursts"
+ncc=$(likeness "$WORK/early.png")
+at_least "$ncc" 0.8 || fail "the top right corner is not the title picture (likeness $ncc)"
+v=$(share "$WORK/early.png" 104x1+0+20 "$GAUGE")
+at_least "$v" 0.9 || fail "no angle gauge at the top left ($v of its frame line)"
+v=$(share "$WORK/early.png" 64x6+450+1 "$COUNT_BACKGROUND")
+at_least "$v" 0.7 || fail "no particle count bar at the top ($v of its end)"
+v=$(share "$WORK/early.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
+at_least "$v" 0.9 || fail "no load bar at the bottom left ($v)"
+n=$(lit "$WORK/early.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
+[ "$n" -ge 200 ] || fail "only $n lit pixels of bursts"
+
+echo "-- 37 seconds in: status display, load bar and title picture gone"
+v=$(share "$WORK/late.png" 104x1+0+20 "$GAUGE")
+at_least 0.3 "$v" || fail "the angle gauge is still there ($v of its frame line)"
+v=$(share "$WORK/late.png" 64x6+450+1 "$COUNT_BACKGROUND")
+at_least 0.3 "$v" || fail "the particle count bar is still there ($v of its end)"
+v=$(share "$WORK/late.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
+at_least 0.3 "$v" || fail "the load bar is still there ($v)"
+ncc=$(likeness "$WORK/late.png")
+at_least 0.5 "$ncc" || fail "the title picture is still there (likeness $ncc)"
+n=$(lit "$WORK/late.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
+[ "$n" -ge 100 ] || fail "only $n lit pixels of bursts at 37 s"
+
+xdotool mousemove 300 300 click 1
+wait_for_exit "$show" 2 || fail "the show did not end on a click"
+echo "PASS"
