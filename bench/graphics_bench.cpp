@@ -1,6 +1,7 @@
 // The full-screen passes and sprite loads of one show frame at 1920 x 1080,
 // with a plain copy of the same surface as the yardstick. Each case runs on the
-// fast pixel loops (/0) and on the reference loops (/1).
+// fastest pixel loops the processor offers (/0), on the reference loops (/1)
+// and on the SSE2 loops of the x86-64 baseline (/2).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -33,7 +34,8 @@ struct Scene {
 
 Scene& TheScene(benchmark::State& state) {
     static Scene scene;
-    scene.device.SetRasterPath(state.range(0) == 0 ? RasterPath::Fast : RasterPath::Reference);
+    const RasterPath paths[] = {RasterPath::Fast, RasterPath::Reference, RasterPath::Sse2};
+    scene.device.SetRasterPath(paths[state.range(0)]);
     return scene;
 }
 
@@ -66,7 +68,7 @@ void Fade(benchmark::State& state) {
     for (auto _ : state) DRAW_BOX(s.device, s.quad, 0, 0, kWidth, kHeight, fade);
     s.device.EndScene();
 }
-BENCHMARK(Fade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Fade)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void AdditiveBox(benchmark::State& state) {
     Scene& s = TheScene(state);
@@ -76,7 +78,7 @@ void AdditiveBox(benchmark::State& state) {
     for (auto _ : state) DRAW_BOX(s.device, s.quad, 0, 0, kWidth, kHeight, 0x80100804);
     s.device.EndScene();
 }
-BENCHMARK(AdditiveBox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(AdditiveBox)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A burst's flash close to the camera: one glow diamond over the whole screen.
 void FlashDiamond(benchmark::State& state) {
@@ -89,7 +91,7 @@ void FlashDiamond(benchmark::State& state) {
     s.device.SetTexture(0, nullptr);
     s.device.EndScene();
 }
-BENCHMARK(FlashDiamond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FlashDiamond)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A busy sky: 4000 glowing sparks of half-diagonal 12 spread over the screen.
 void SmallDiamonds(benchmark::State& state) {
@@ -103,10 +105,9 @@ void SmallDiamonds(benchmark::State& state) {
     for (Spark& p : sparks) {
         p.x = std::uniform_real_distribution<float>(0, kWidth)(rng);
         p.y = std::uniform_real_distribution<float>(0, kHeight)(rng);
-        p.colour = CreateColorRGBA(std::uniform_real_distribution<float>(0.3f, 1)(rng),
-                                   std::uniform_real_distribution<float>(0.3f, 1)(rng),
-                                   std::uniform_real_distribution<float>(0.3f, 1)(rng),
-                                   std::uniform_real_distribution<float>(0.1f, 1)(rng));
+        p.colour = CreateColorRGBA(
+            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.3f, 1)(rng),
+            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.1f, 1)(rng));
     }
     s.device.BeginScene();
     ADD_DRAW_MODE(s.device);
@@ -117,7 +118,7 @@ void SmallDiamonds(benchmark::State& state) {
     s.device.EndScene();
     state.counters["quads/s"] = benchmark::Counter(4000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(SmallDiamonds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SmallDiamonds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

@@ -34,9 +34,14 @@ void Device::SetRenderState(int state, int value) {
             if (!KnownBlend(value)) throw Failure("blend factor not offered: " + std::to_string(value));
             (state == D3DRENDERSTATE_SRCBLEND ? m_state.srcBlend : m_state.destBlend) = value;
             return;
-        case D3DRENDERSTATE_ALPHABLENDENABLE: m_state.alphaBlend = value != 0; return;
-        case D3DRENDERSTATE_COLORKEYENABLE: m_state.colorKey = value != 0; return;
-        default: throw Failure("render state not offered: " + std::to_string(state));
+        case D3DRENDERSTATE_ALPHABLENDENABLE:
+            m_state.alphaBlend = value != 0;
+            return;
+        case D3DRENDERSTATE_COLORKEYENABLE:
+            m_state.colorKey = value != 0;
+            return;
+        default:
+            throw Failure("render state not offered: " + std::to_string(state));
     }
 }
 
@@ -53,7 +58,8 @@ void Device::SetTextureStageState(int stage, int type, int value) {
                 throw Failure("alpha argument not offered: " + std::to_string(value));
             m_state.alphaArg1 = value;
             return;
-        default: throw Failure("texture stage state not offered: " + std::to_string(type));
+        default:
+            throw Failure("texture stage state not offered: " + std::to_string(type));
     }
 }
 
@@ -73,7 +79,7 @@ void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* 
     if (m_target.DcOut() || (m_texture && m_texture->DcOut())) throw Failure("DrawPrimitive on a busy surface");
 
     // The render state picks the pixel loop here, once for the whole strip.
-    const TriangleRasterizer raster(m_target, m_state, m_texture, m_path);
+    const Rasterizer raster(m_target, m_state, m_texture, m_path);
     raster.Prefetch(vertices, count);
     if (count == 4 && raster.DrawQuad(vertices)) return;
     for (int i = 0; i + 2 < count; ++i) {

@@ -25,8 +25,8 @@ private:
 
     DeviceContext() = default;
 
-    Surface* m_target = nullptr;          // null when the context cannot be drawn into
-    const Surface* m_source = nullptr;    // null once released
+    Surface* m_target = nullptr;        // null when the context cannot be drawn into
+    const Surface* m_source = nullptr;  // null once released
 };
 
 // Copies width x height pixels from (sx, sy) of src to (x, y) of dest. Only

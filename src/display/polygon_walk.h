@@ -69,9 +69,9 @@ private:
 // First row at or below a sub-pixel y.
 inline int64_t RowAt(int64_t y) { return CeilDiv(y, kSubPixel); }
 
-// The rows from..to of a triangle part: each row's covered pixels go to the
-// span. A span class inherits this (or its wider-vector twin), so that the loop
-// is compiled for the span's instruction set and the span inlined into it.
+// The rows from..to of a polygon part: each row's covered pixels go to the
+// span. The baseline spans inherit this; the AVX2 spans have their own row
+// loop, compiled for AVX2 so that their pixel loop inlines into it.
 template <class Span>
 struct PlainRows {
     void Rows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) const {

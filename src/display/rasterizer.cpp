@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "display/band_pool.h"
+#include "display/polygon_walk.h"
 #include "display/span_avx2.h"
 #include "display/span_reference.h"
 #include "display/span_sse2.h"
-#include "display/polygon_walk.h"
 
 namespace orv {
 
@@ -46,10 +46,14 @@ int64_t FloorToInt(double v) {
 
 uint32_t Factor(int blend, uint32_t alpha) {
     switch (blend) {
-        case D3DBLEND_ZERO: return 0;
-        case D3DBLEND_SRCALPHA: return alpha;
-        case D3DBLEND_INVSRCALPHA: return 255 - alpha;
-        default: return 255;  // D3DBLEND_ONE
+        case D3DBLEND_ZERO:
+            return 0;
+        case D3DBLEND_SRCALPHA:
+            return alpha;
+        case D3DBLEND_INVSRCALPHA:
+            return 255 - alpha;
+        default:
+            return 255;  // D3DBLEND_ONE
     }
 }
 
@@ -59,9 +63,12 @@ uint32_t Factor(int blend, uint32_t alpha) {
 uint32_t SourceAlpha(int op, int arg1, uint32_t diffuseAlpha) {
     const uint32_t first = arg1 == D3DTA_TEXTURE ? 255 : diffuseAlpha;
     switch (op) {
-        case D3DTOP_SELECTARG1: return first;
-        case D3DTOP_MODULATE: return first * diffuseAlpha / 255;
-        default: return diffuseAlpha;  // D3DTOP_SELECTARG2, and a disabled stage passes the diffuse on
+        case D3DTOP_SELECTARG1:
+            return first;
+        case D3DTOP_MODULATE:
+            return first * diffuseAlpha / 255;
+        default:
+            return diffuseAlpha;  // D3DTOP_SELECTARG2, and a disabled stage passes the diffuse on
     }
 }
 
@@ -74,7 +81,9 @@ constexpr double kTexelLimit = 0x1p40;
 
 // A texel position and a per-pixel step as 16.16 fixed point, modulo 2^32:
 // whole turns of 2^16 texels drop out, which every texture size divides.
-uint32_t FixedPosition(double t) { return std::fabs(t) < kTexelLimit ? static_cast<uint32_t>(FloorToInt(t * 65536.0)) : 0; }
+uint32_t FixedPosition(double t) {
+    return std::fabs(t) < kTexelLimit ? static_cast<uint32_t>(FloorToInt(t * 65536.0)) : 0;
+}
 uint32_t FixedStep(double g) { return std::fabs(g) < kTexelLimit ? static_cast<uint32_t>(RoundToInt(g * 65536.0)) : 0; }
 
 struct PointD {
@@ -116,8 +125,7 @@ bool Direct(const TLVertex& v) { return std::fabs(v.sx) <= kDirectRange && std::
 
 }  // namespace
 
-TriangleRasterizer::TriangleRasterizer(Surface& target, const RenderState& state, const Surface* texture,
-                                       RasterPath path)
+Rasterizer::Rasterizer(Surface& target, const RenderState& state, const Surface* texture, RasterPath path)
     : m_target(target),
       m_texture(texture),
       m_bands(target.Bands()),
@@ -143,8 +151,8 @@ TriangleRasterizer::TriangleRasterizer(Surface& target, const RenderState& state
         m_walk = add ? &Walk<FastFlatSpan<true>> : &Walk<FastFlatSpan<false>>;
 }
 
-bool TriangleRasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k,
-                                 const TLVertex* fourth) const {
+bool Rasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k,
+                         const TLVertex* fourth) const {
     const uint32_t alpha = SourceAlpha(m_alphaOp, m_alphaArg1, v0.color >> 24);
     k.source = WeighSource(v0.color, m_alphaBlend ? Factor(m_srcBlend, alpha) : 255);
     k.fd = m_alphaBlend ? Factor(m_destBlend, alpha) : 0;
@@ -165,8 +173,7 @@ bool TriangleRasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const T
     k.originY = static_cast<int>(std::clamp(minY, 0.0f, m_target.Height() - 1.0f));
     const double ox = k.originX - x0, oy = k.originY - y0;
     bool onPlane = true;
-    const auto plane = [&](double q0, double q1, double q2, double size, uint32_t& at, uint32_t& ddx,
-                           uint32_t& ddy) {
+    const auto plane = [&](double q0, double q1, double q2, double size, uint32_t& at, uint32_t& ddx, uint32_t& ddy) {
         const double gx = ((q1 - q0) * by - (q2 - q0) * ay) * inverseArea * size;
         const double gy = ((q2 - q0) * ax - (q1 - q0) * bx) * inverseArea * size;
         at = FixedPosition(q0 * size + gx * ox + gy * oy);
@@ -176,8 +183,9 @@ bool TriangleRasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const T
     };
     const double u3 = plane(v0.tu, v1.tu, v2.tu, tex.Width(), k.tx0, k.txdx, k.txdy);
     const double v3 = plane(v0.tv, v1.tv, v2.tv, tex.Height(), k.ty0, k.tydx, k.tydy);
-    if (fourth) onPlane = std::fabs(u3 - fourth->tu * tex.Width()) <= kPlaneSlack &&
-                          std::fabs(v3 - fourth->tv * tex.Height()) <= kPlaneSlack;
+    if (fourth)
+        onPlane = std::fabs(u3 - fourth->tu * tex.Width()) <= kPlaneSlack &&
+                  std::fabs(v3 - fourth->tv * tex.Height()) <= kPlaneSlack;
     k.texels = tex.Pixels();
     k.texShift = static_cast<uint32_t>(std::countr_zero(static_cast<unsigned>(tex.Width())));
     k.maskX = static_cast<uint32_t>(tex.Width() - 1);
@@ -185,7 +193,7 @@ bool TriangleRasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const T
     return onPlane;
 }
 
-void TriangleRasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2) const {
+void Rasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2) const {
     if (!Finite(v0) || !Finite(v1) || !Finite(v2)) return;
     if (!Direct(v0) || !Direct(v1) || !Direct(v2)) {
         SpanConstants k;
@@ -205,7 +213,7 @@ void TriangleRasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVe
     WalkPolygon(p, 3, k);
 }
 
-bool TriangleRasterizer::DrawQuad(const TLVertex* v) const {
+bool Rasterizer::DrawQuad(const TLVertex* v) const {
     // One colour for both triangles (each is shaded with its first vertex).
     if (v[0].color != v[1].color) return false;
     for (int i = 0; i < 4; ++i)
@@ -228,7 +236,7 @@ bool TriangleRasterizer::DrawQuad(const TLVertex* v) const {
     return true;
 }
 
-void TriangleRasterizer::WalkPolygon(const FixedPoint* p, int n, const SpanConstants& k) const {
+void Rasterizer::WalkPolygon(const FixedPoint* p, int n, const SpanConstants& k) const {
     const int64_t height = m_target.Height();
     if (!m_bands || m_bands->Threads() == 1) {
         m_walk(p, n, m_target, k, 0, height);
@@ -254,7 +262,7 @@ void TriangleRasterizer::WalkPolygon(const FixedPoint* p, int n, const SpanConst
     });
 }
 
-void TriangleRasterizer::Prefetch(const TLVertex* v, int count) const {
+void Rasterizer::Prefetch(const TLVertex* v, int count) const {
     float minX = v[0].sx, maxX = v[0].sx, minY = v[0].sy, maxY = v[0].sy;
     for (int i = 1; i < count; ++i) {
         minX = std::min(minX, v[i].sx);
@@ -263,25 +271,26 @@ void TriangleRasterizer::Prefetch(const TLVertex* v, int count) const {
         maxY = std::max(maxY, v[i].sy);
     }
     // Large strips stream row after row, which the hardware foresees itself.
-    if (!(maxX - minX <= 40 && maxY - minY <= 64)) return;
+    if (!(maxX - minX <= 32 && maxY - minY <= 64)) return;
     const int x0 = static_cast<int>(std::clamp(minX, 0.0f, m_target.Width() - 1.0f));
     const int x1 = static_cast<int>(std::clamp(maxX, 0.0f, m_target.Width() - 1.0f));
     const int y0 = static_cast<int>(std::clamp(minY, 0.0f, m_target.Height() - 1.0f));
     const int y1 = static_cast<int>(std::clamp(maxY, 0.0f, m_target.Height() - 1.0f));
-    // A sprite row spans a few cache lines of 16 pixels each.
+    // Three points at most 16 pixels apart touch every cache line of a row.
+    const int xm = (x0 + x1) / 2;
     for (int y = y0; y <= y1; ++y) {
         const uint32_t* row = m_target.Row(y);
-        for (int x = x0; x < x1; x += 16) __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + x0, 1);
+        __builtin_prefetch(row + xm, 1);
         __builtin_prefetch(row + x1, 1);
     }
 }
 
 // A triangle reaching beyond the directly walked range: clipped to that range
 // in double precision, then walked as a fan.
-void TriangleRasterizer::DrawClipped(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2,
-                                     const SpanConstants& k) const {
-    const double orientation = (double{v1.sx} - v0.sx) * (double{v2.sy} - v0.sy) -
-                               (double{v1.sy} - v0.sy) * (double{v2.sx} - v0.sx);
+void Rasterizer::DrawClipped(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, const SpanConstants& k) const {
+    const double orientation =
+        (double{v1.sx} - v0.sx) * (double{v2.sy} - v0.sy) - (double{v1.sy} - v0.sy) * (double{v2.sx} - v0.sx);
     if (!(orientation > 0)) return;
     PointD a[8] = {{v0.sx, v0.sy}, {v1.sx, v1.sy}, {v2.sx, v2.sy}};
     PointD b[8];

@@ -20,9 +20,9 @@ class BandPool;
 // Everything about a draw that the render state decides, chosen once per draw:
 // the pixel loop (no per-pixel switch on blend or texture) and how the
 // triangle's colour turns into blend factors.
-class TriangleRasterizer {
+class Rasterizer {
 public:
-    TriangleRasterizer(Surface& target, const RenderState& state, const Surface* texture, RasterPath path);
+    Rasterizer(Surface& target, const RenderState& state, const Surface* texture, RasterPath path);
 
     // Draws one triangle unless it runs counter-clockwise on screen, flat
     // shaded with the colour of its first vertex. Non-finite coordinates draw

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "display/span_constants.h"
 #include "display/polygon_walk.h"
+#include "display/span_constants.h"
 
 #define ORV_AVX2 __attribute__((target("avx2")))
 // A span's pixel loop is inlined into its row loop.
@@ -31,7 +31,9 @@ ORV_AVX2_INLINE inline __m256i ChannelLanes(uint32_t pixel) {
     return _mm256_set1_epi64x(static_cast<long long>(b | g << 16 | r << 32));
 }
 
-ORV_AVX2_INLINE inline __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+ORV_AVX2_INLINE inline __m256i Load8(const uint32_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
 ORV_AVX2_INLINE inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
 // floor(v * f / 255) for the bytes of v, f in every 16-bit lane.
@@ -51,16 +53,21 @@ ORV_AVX2_INLINE inline __m256i FirstLanes(int n) {
 // fill(row, x0, x1, y); inlined into the span's own row loop, which holds the
 // span's constants in registers across all its rows.
 template <class Fill>
-ORV_AVX2_INLINE inline void ForRows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to,
-                                    const Fill& fill) {
+ORV_AVX2_INLINE inline void ForRows(Surface& target, EdgeStepper& leftEdge, EdgeStepper& rightEdge, int64_t from,
+                                    int64_t to, const Fill& fill) {
+    // The steppers in registers while the rows are filled.
+    EdgeStepper left = leftEdge, right = rightEdge;
     const int64_t width = target.Width();
     for (int64_t y = from; y < to; ++y) {
         const int64_t x0 = std::max<int64_t>(left.X(), 0);
         const int64_t x1 = std::min<int64_t>(right.X(), width);
-        if (x0 < x1) fill(target.Row(static_cast<int>(y)), static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y));
+        if (x0 < x1)
+            fill(target.Row(static_cast<int>(y)), static_cast<int>(x0), static_cast<int>(x1), static_cast<int>(y));
         left.Step();
         right.Step();
     }
+    leftEdge = left;
+    rightEdge = right;
 }
 
 }  // namespace avx2

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "display/span_constants.h"
 #include "display/polygon_walk.h"
+#include "display/span_constants.h"
 
 namespace orv {
 

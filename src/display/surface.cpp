@@ -9,8 +9,7 @@
 namespace orv {
 
 Surface::Surface(int width, int height) : m_width(width), m_height(height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        throw Failure("surface size refused");
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) throw Failure("surface size refused");
     m_pixels.assign(static_cast<size_t>(width) * height, 0u);
 }
 

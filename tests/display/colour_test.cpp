@@ -28,9 +28,8 @@ TEST_P(CreateColorChannel, FractionBecomesByteInEveryPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Fractions, CreateColorChannel,
                          ::testing::Values(ChannelCase{0.0f, 0}, ChannelCase{1.0f, 255}, ChannelCase{0.5f, 127},
-                                           ChannelCase{0.375f, 95}, ChannelCase{1.0f / 64, 3},
-                                           ChannelCase{14.0f, 255}, ChannelCase{1.0001f, 255},
-                                           ChannelCase{-0.5f, 0}, ChannelCase{-1e30f, 0},
+                                           ChannelCase{0.375f, 95}, ChannelCase{1.0f / 64, 3}, ChannelCase{14.0f, 255},
+                                           ChannelCase{1.0001f, 255}, ChannelCase{-0.5f, 0}, ChannelCase{-1e30f, 0},
                                            ChannelCase{std::numeric_limits<float>::quiet_NaN(), 0}));
 
 TEST(CreateColor, PacksAlphaRedGreenBlue) {

@@ -49,50 +49,50 @@ const TLVertex g_strip[4] = {test::Vertex(0, 0, ~0u), test::Vertex(8, 0, ~0u), t
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, DeviceRefuses,
-    ::testing::Values(
-        Refused{"UnknownState", [](Device& d) { d.SetRenderState(7, 1); }},
-        Refused{"SrcColourBlend", [](Device& d) { d.SetRenderState(D3DRENDERSTATE_SRCBLEND, 3); }},
-        Refused{"BadDestBlend", [](Device& d) { d.SetRenderState(D3DRENDERSTATE_DESTBLEND, 0); }},
-        Refused{"StageOne", [](Device& d) { d.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE); }},
-        Refused{"ColourOp", [](Device& d) { d.SetTextureStageState(0, 1, 4); }},
-        Refused{"AlphaOpAdd", [](Device& d) { d.SetTextureStageState(0, D3DTSS_ALPHAOP, 7); }},
-        Refused{"AlphaArgSpecular", [](Device& d) { d.SetTextureStageState(0, D3DTSS_ALPHAARG1, 4); }},
-        Refused{"TextureStageOne", [](Device& d) { d.SetTexture(1, nullptr); }},
-        Refused{"TextureNotPowerOfTwo", [](Device& d) { d.SetTexture(0, &g_oddTexture); }},
-        Refused{"DrawOutsideScene",
-                [](Device& d) { d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 4, 0); }},
-        Refused{"TriangleList",
-                [](Device& d) {
-                    d.BeginScene();
-                    d.DrawPrimitive(4, D3DFVF_TLVERTEX, g_strip, 4, 0);
-                }},
-        Refused{"OtherVertexFormat",
-                [](Device& d) {
-                    d.BeginScene();
-                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0x144, g_strip, 4, 0);
-                }},
-        Refused{"TwoVertices",
-                [](Device& d) {
-                    d.BeginScene();
-                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 2, 0);
-                }},
-        Refused{"NoVertices",
-                [](Device& d) {
-                    d.BeginScene();
-                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, nullptr, 4, 0);
-                }},
-        Refused{"TargetBusy",
-                [](Device& d) {
-                    d.BeginScene();
-                    d.Target().GetDC();
-                    d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 4, 0);
-                }},
-        Refused{"SecondBeginScene",
-                [](Device& d) {
-                    d.BeginScene();
-                    d.BeginScene();
-                }},
-        Refused{"EndSceneOutside", [](Device& d) { d.EndScene(); }}),
+    ::testing::Values(Refused{"UnknownState", [](Device& d) { d.SetRenderState(7, 1); }},
+                      Refused{"SrcColourBlend", [](Device& d) { d.SetRenderState(D3DRENDERSTATE_SRCBLEND, 3); }},
+                      Refused{"BadDestBlend", [](Device& d) { d.SetRenderState(D3DRENDERSTATE_DESTBLEND, 0); }},
+                      Refused{"StageOne",
+                              [](Device& d) { d.SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_MODULATE); }},
+                      Refused{"ColourOp", [](Device& d) { d.SetTextureStageState(0, 1, 4); }},
+                      Refused{"AlphaOpAdd", [](Device& d) { d.SetTextureStageState(0, D3DTSS_ALPHAOP, 7); }},
+                      Refused{"AlphaArgSpecular", [](Device& d) { d.SetTextureStageState(0, D3DTSS_ALPHAARG1, 4); }},
+                      Refused{"TextureStageOne", [](Device& d) { d.SetTexture(1, nullptr); }},
+                      Refused{"TextureNotPowerOfTwo", [](Device& d) { d.SetTexture(0, &g_oddTexture); }},
+                      Refused{"DrawOutsideScene",
+                              [](Device& d) { d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 4, 0); }},
+                      Refused{"TriangleList",
+                              [](Device& d) {
+                                  d.BeginScene();
+                                  d.DrawPrimitive(4, D3DFVF_TLVERTEX, g_strip, 4, 0);
+                              }},
+                      Refused{"OtherVertexFormat",
+                              [](Device& d) {
+                                  d.BeginScene();
+                                  d.DrawPrimitive(D3DPT_TRIANGLESTRIP, 0x144, g_strip, 4, 0);
+                              }},
+                      Refused{"TwoVertices",
+                              [](Device& d) {
+                                  d.BeginScene();
+                                  d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 2, 0);
+                              }},
+                      Refused{"NoVertices",
+                              [](Device& d) {
+                                  d.BeginScene();
+                                  d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, nullptr, 4, 0);
+                              }},
+                      Refused{"TargetBusy",
+                              [](Device& d) {
+                                  d.BeginScene();
+                                  d.Target().GetDC();
+                                  d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, g_strip, 4, 0);
+                              }},
+                      Refused{"SecondBeginScene",
+                              [](Device& d) {
+                                  d.BeginScene();
+                                  d.BeginScene();
+                              }},
+                      Refused{"EndSceneOutside", [](Device& d) { d.EndScene(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeviceTest, WithoutBlendingTheDiffuseColourIsWritten) {

@@ -19,7 +19,8 @@ struct Fixed {
 };
 
 Fixed Snap(float x, float y) {
-    return {static_cast<int64_t>(std::nearbyint(double{x} * 256)), static_cast<int64_t>(std::nearbyint(double{y} * 256))};
+    return {static_cast<int64_t>(std::nearbyint(double{x} * 256)),
+            static_cast<int64_t>(std::nearbyint(double{y} * 256))};
 }
 
 // The rule written as edge functions, independent of the row walk: inside, or
@@ -39,9 +40,12 @@ bool Covers(const Fixed (&v)[3], int px, int py) {
 float RandomCoordinate(std::mt19937& rng, float lo, float hi) {
     const float v = std::uniform_real_distribution<float>(lo, hi)(rng);
     switch (rng() % 4) {
-        case 0: return std::round(v);              // on pixel centres
-        case 1: return std::round(v * 2) / 2;      // between them
-        default: return std::round(v * 256) / 256;  // anywhere on the sub-pixel grid
+        case 0:
+            return std::round(v);  // on pixel centres
+        case 1:
+            return std::round(v * 2) / 2;  // between them
+        default:
+            return std::round(v * 256) / 256;  // anywhere on the sub-pixel grid
     }
 }
 
@@ -98,9 +102,10 @@ TEST_F(FillRule, NeighbouringQuadsTileWithoutGapsOrOverlaps) {
                                               gy[j + 1][i], gx[j + 1][i + 1], gy[j + 1][i + 1], kOne));
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 40; ++x) {
-                const bool inside = x >= std::ceil(left) && x < std::ceil(right) && y >= std::ceil(top) &&
-                                    y < std::ceil(bottom);
-                ASSERT_EQ(target.Pixel(x, y), inside ? 0x010101u : 0u) << "round " << round << " pixel " << x << "," << y;
+                const bool inside =
+                    x >= std::ceil(left) && x < std::ceil(right) && y >= std::ceil(top) && y < std::ceil(bottom);
+                ASSERT_EQ(target.Pixel(x, y), inside ? 0x010101u : 0u)
+                    << "round " << round << " pixel " << x << "," << y;
             }
     }
 }
@@ -130,10 +135,11 @@ TEST(QuadStrip, EqualsItsTwoTrianglesDrawnApart) {
         const float x0 = RandomCoordinate(rng, -4, 44), y0 = RandomCoordinate(rng, -4, 36);
         const float ax = RandomCoordinate(rng, -20, 20), ay = RandomCoordinate(rng, -20, 20);
         const float bx = RandomCoordinate(rng, -20, 20), by = RandomCoordinate(rng, -20, 20);
-        const float jx = round % 3 == 0 ? 0 : RandomCoordinate(rng, -3, 3), jy = round % 3 == 0 ? 0 : RandomCoordinate(rng, -3, 3);
+        const float jx = round % 3 == 0 ? 0 : RandomCoordinate(rng, -3, 3),
+                    jy = round % 3 == 0 ? 0 : RandomCoordinate(rng, -3, 3);
         const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u;
-        const std::array<TLVertex, 4> q = test::Quad(x0, y0, x0 + ax, y0 + ay, x0 + bx, y0 + by, x0 + ax + bx + jx,
-                                                     y0 + ay + by + jy, colour);
+        const std::array<TLVertex, 4> q =
+            test::Quad(x0, y0, x0 + ax, y0 + ay, x0 + bx, y0 + by, x0 + ax + bx + jx, y0 + ay + by + jy, colour);
         const Surface before = strip;
         test::Draw(a, q);
         const TLVertex first[3] = {q[0], q[1], q[2]}, second[3] = {q[1], q[3], q[2]};

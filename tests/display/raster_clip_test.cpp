@@ -72,7 +72,9 @@ TEST(Clipping, HugeQuadsStillTileTheSurface) {
         float gx[4][4], gy[4][4];
         for (int j = 0; j < 4; ++j)
             for (int i = 0; i < 4; ++i) {
-                const auto jitter = [&](float base) { return base + std::uniform_real_distribution<float>(-1.5f, 1.5f)(rng); };
+                const auto jitter = [&](float base) {
+                    return base + std::uniform_real_distribution<float>(-1.5f, 1.5f)(rng);
+                };
                 gx[j][i] = i == 0 ? -big : i == 3 ? big : jitter(i * 32 / 3.0f);
                 gy[j][i] = j == 0 ? -big : j == 3 ? big : jitter(j * 24 / 3.0f);
             }
@@ -102,10 +104,9 @@ TEST(Clipping, FarReachingSliversStayOnTheSurface) {
         const float sy = std::uniform_real_distribution<float>(-8, 32)(rng);
         const float w = std::uniform_real_distribution<float>(0.5f, 4)(rng);
         const float c = std::cos(angle), s = std::sin(angle);
-        const std::array<TLVertex, 4> kite = {test::Vertex(sx + c * scale, sy + s * scale, kOne),
-                                              test::Vertex(sx - s * w, sy + c * w, kOne),
-                                              test::Vertex(sx + s * w, sy - c * w, kOne),
-                                              test::Vertex(sx - c * w, sy - s * w, kOne)};
+        const std::array<TLVertex, 4> kite = {
+            test::Vertex(sx + c * scale, sy + s * scale, kOne), test::Vertex(sx - s * w, sy + c * w, kOne),
+            test::Vertex(sx + s * w, sy - c * w, kOne), test::Vertex(sx - c * w, sy - s * w, kOne)};
         test::Draw(device, kite);
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 32; ++x) {

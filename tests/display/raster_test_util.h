@@ -11,8 +11,7 @@ namespace orv::test {
 
 // The channels of a pixel, red first.
 inline std::array<int, 3> Rgb(uint32_t pixel) {
-    return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
-            static_cast<int>(pixel & 0xFF)};
+    return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)};
 }
 
 // Random pixels with the padding byte 0, as every drawing operation leaves it.

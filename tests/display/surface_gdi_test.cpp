@@ -128,9 +128,9 @@ TEST(BitBlt, RefusesWhatItCannotDo) {
     DeviceContext bitmap = DeviceContext::ForBitmap(picture);
     DeviceContext& dc = target.GetDC();
     EXPECT_EQ(BitBlt(dc, 0, 0, 4, 4, bitmap, 0, 0, 0x00EE0086), 0);  // SRCPAINT is not offered
-    EXPECT_EQ(BitBlt(bitmap, 0, 0, 4, 4, dc, 0, 0, SRCCOPY), 0);      // a bitmap's context is read-only
+    EXPECT_EQ(BitBlt(bitmap, 0, 0, 4, 4, dc, 0, 0, SRCCOPY), 0);     // a bitmap's context is read-only
     target.ReleaseDC(dc);
-    EXPECT_EQ(BitBlt(dc, 0, 0, 4, 4, bitmap, 0, 0, SRCCOPY), 0);      // released
+    EXPECT_EQ(BitBlt(dc, 0, 0, 4, 4, bitmap, 0, 0, SRCCOPY), 0);  // released
     EXPECT_EQ(target.Pixel(0, 0), 0u);
 }
 
@@ -138,8 +138,8 @@ TEST(BitBlt, RefusesWhatItCannotDo) {
 class FakeTextRenderer : public TextRenderer {
 public:
     int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) override {
-        calls += "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::string(text) + "," + font.name +
-                 "," + std::to_string(rgb) + ")";
+        calls += "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::string(text) + "," + font.name + "," +
+                 std::to_string(rgb) + ")";
         target.Row(y)[x] = rgb;
         return x + 10 * static_cast<int>(text.size());
     }

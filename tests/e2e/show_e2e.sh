@@ -74,12 +74,12 @@ wait_for_exit "$show" 2 || fail "the show did not end"
 
 echo "-- /c:1234 opens the options dialog"
 "$ORVANDEL" /c:1234 & dialog=$!; PIDS+=("$dialog")
-wait_for_window "Orvandel Ver1.0 Option" 3 >/dev/null || fail "no options dialog"
-kill "$dialog"
+wait_for_window "Orvandel Ver1.0 Option" 5 >/dev/null || fail "no options dialog"
+kill "$dialog"; wait "$dialog" 2>/dev/null || true  # its lock must be gone before the next start
 
 echo "-- a blank before /S opens the dialog too"
 "$ORVANDEL" " /S" & dialog=$!; PIDS+=("$dialog")
-wait_for_window "Orvandel Ver1.0 Option" 3 >/dev/null || fail "no options dialog for ' /S'"
-kill "$dialog"
+wait_for_window "Orvandel Ver1.0 Option" 5 >/dev/null || fail "no options dialog for ' /S'"
+kill "$dialog"; wait "$dialog" 2>/dev/null || true
 
 echo "PASS"

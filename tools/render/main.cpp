@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,14 +64,12 @@ int main(int argc, char** argv) {
     }
 
     // The title picture and the text as the show window has them. Qt's fonts
-    // need an application; with no display it runs on the offscreen platform,
-    // whose notes about the desktop session would only clutter the one line
-    // the runner writes on failure.
+    // need an application; with no display it runs on the offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The runner's stderr is read by tools: only its own line on a failure, and
+    // Qt's errors, belong there, not Qt's warnings about the environment.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type != QtFatalMsg) return;
-        std::fprintf(stderr, "orvandel-render: %s\n", qPrintable(message));
-        std::abort();
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QGuiApplication app(argc, argv);
     const orv::Surface picture1 = orv::MakePicture1();
