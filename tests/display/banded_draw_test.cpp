@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -30,9 +31,17 @@ TEST(BandPool, TheCallerDrawsToo) {
     BandPool pool(4);
     const auto caller = std::this_thread::get_id();
     std::atomic<int> byCaller = 0;
-    // Many bands: the caller takes bands while the others wake.
-    for (int repeat = 0; repeat < 20; ++repeat)
-        pool.Run(400, [&](int) { byCaller += std::this_thread::get_id() == caller; });
+    // The other threads hold their first band until the caller has drawn one
+    // (or a generous deadline passes), so the outcome does not hang on how
+    // the threads happen to be scheduled.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pool.Run(400, [&](int) {
+        if (std::this_thread::get_id() == caller) {
+            ++byCaller;
+            return;
+        }
+        while (byCaller == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    });
     EXPECT_GT(byCaller, 0);
 }
 
