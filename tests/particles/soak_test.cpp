@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,15 @@ struct SoakCase {
     uint32_t seed;
 };
 
+// Readable and stable case names: O1 default or 5, and the seed.
+void PrintTo(const SoakCase& c, std::ostream* os) {
+    *os << "O1=" << (*c.launchSetting ? c.launchSetting : "default") << " seed " << c.seed;
+}
+std::string SoakName(const ::testing::TestParamInfo<SoakCase>& info) {
+    return std::string(*info.param.launchSetting ? "O1_" : "DefaultO1_") + info.param.launchSetting + "Seed" +
+           std::to_string(info.param.seed);
+}
+
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
 // The show's start-up, then frame after frame what the frame loop simulates
@@ -90,7 +100,8 @@ TEST_P(Soak, RunsWithoutFailureWithinTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(DefaultAndFrequentLaunches, Soak,
                          ::testing::Values(SoakCase{"", 1}, SoakCase{"", 77}, SoakCase{"", 20240601},
-                                           SoakCase{"5", 1}, SoakCase{"5", 4242}, SoakCase{"5", 3141592}));
+                                           SoakCase{"5", 1}, SoakCase{"5", 4242}, SoakCase{"5", 3141592}),
+                         SoakName);
 
 }  // namespace
 }  // namespace orv
