@@ -1,5 +1,7 @@
 #include "particles/spawn.h"
 
+#include <bit>
+
 #include "particles/cell_math.h"
 
 namespace orv {
@@ -7,15 +9,37 @@ namespace orv {
 namespace {
 
 // The row a spawn may take, or -1 when the 64 rows from NextSlot are all taken.
-// Any non-zero SlotUsed counts as taken.
+// Any non-zero SlotUsed counts as taken. NextSlot ends on the row taken, or
+// 64 rows on. A crowded table probes all 64 rows at almost every spawn, so
+// where the probe does not wrap, eight rows are compared at a time.
 int FindFreeRow(ParticleTable& t) {
-    int probes = 0;
-    while (t.SlotUsed[t.NextSlot] != 0) {
-        ++probes;
-        t.NextSlot = static_cast<int16_t>((t.NextSlot + 1) % kUsableRows);
-        if (probes == kSpawnProbes) return -1;
+    const int start = t.NextSlot;
+    int at = start;
+#if defined(__SSE2__)
+    if (start + kSpawnProbes <= kUsableRows) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; at < start + kSpawnProbes; at += 8) {
+            const __m128i used = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&t.SlotUsed[at]));
+            const int free = _mm_movemask_epi8(_mm_cmpeq_epi16(used, zero));
+            if (free != 0) {
+                at += std::countr_zero(static_cast<unsigned>(free)) / 2;
+                t.NextSlot = static_cast<int16_t>(at);
+                return at;
+            }
+        }
+        t.NextSlot = static_cast<int16_t>(at % kUsableRows);
+        return -1;
     }
-    return t.NextSlot;
+#endif
+    for (int probes = 0; probes < kSpawnProbes; ++probes) {
+        if (t.SlotUsed[at] == 0) {
+            t.NextSlot = static_cast<int16_t>(at);
+            return at;
+        }
+        at = (at + 1) % kUsableRows;
+    }
+    t.NextSlot = static_cast<int16_t>(at);
+    return -1;
 }
 
 void Spawn(ParticleTable& t, double x, double y, double z, double vx, double vy, double vz, double r, double g,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "base/failure.h"
 #include "particles/spawn.h"
 #include "support/table_fixture.h"
@@ -62,6 +64,38 @@ TEST(Spawn, FullTableDropsSilently) {
     SpawnAny(*t);
     EXPECT_EQ(t->NextSlot, (2000 + 64) % 2048);
     EXPECT_EQ(t->rows[2000].Kind, before.Kind);
+}
+
+// The probe rule one row at a time, against which every table below is held.
+int ProbeModel(const ParticleTable& t, int& next) {
+    for (int probes = 0; probes < kSpawnProbes; ++probes) {
+        if (t.SlotUsed[next] == 0) return next;
+        next = (next + 1) % kUsableRows;
+    }
+    return -1;
+}
+
+TEST(Spawn, ProbeFindsTheFirstFreeRowOfEveryCrowdedStretch) {
+    std::mt19937 rng(7);
+    // Starts near the end (where the probe wraps), at group edges and anywhere.
+    const int starts[] = {0, 7, 8, 1983, 1984, 1985, 2000, 2040, 2047};
+    for (int trial = 0; trial < 4000; ++trial) {
+        auto t = StartedTable();
+        const int start = trial < 900 ? starts[trial % 9] : static_cast<int>(rng() % kUsableRows);
+        // Mostly taken, as in a busy sky; now and then every row taken.
+        const unsigned freeEvery = trial % 5 == 0 ? 0 : 1 + rng() % 80;
+        for (int i = 0; i < kUsableRows; ++i) t->SlotUsed[i] = freeEvery && rng() % freeEvery == 0 ? 0 : -1;
+        t->NextSlot = static_cast<int16_t>(start);
+        int next = start;
+        const int want = ProbeModel(*t, next);
+        const int liveBefore = LiveRows(*t);
+        SpawnAny(*t);
+        ASSERT_EQ(t->NextSlot, next) << "start " << start;
+        ASSERT_EQ(LiveRows(*t), liveBefore + (want >= 0)) << "start " << start;
+        if (want >= 0) {
+            ASSERT_EQ(t->SlotUsed[want], -1) << "start " << start;
+        }
+    }
 }
 
 TEST(Spawn, ArgumentsGoToTheirColumnsRoundedToEven) {
