@@ -59,6 +59,23 @@ void FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(FrameCopy)->Unit(benchmark::kMillisecond);
 
+// The same copy with both buffers out of the caches: each pass takes the next
+// of eight buffer pairs, 130 MB in all, four times the largest cache here.
+// The copy above keeps its 16 MB in the last-level cache.
+void FrameCopyFromMemory(benchmark::State& state) {
+    constexpr size_t kPairs = 8, kPixels = size_t{kWidth} * kHeight;
+    std::vector<uint32_t> buffers(2 * kPairs * kPixels, 0x123456);
+    size_t pair = 0;
+    for (auto _ : state) {
+        uint32_t* from = buffers.data() + 2 * pair * kPixels;
+        std::memcpy(from + kPixels, from, kPixels * sizeof(uint32_t));
+        benchmark::DoNotOptimize(from);
+        benchmark::ClobberMemory();
+        pair = (pair + 1) % kPairs;
+    }
+}
+BENCHMARK(FrameCopyFromMemory)->Unit(benchmark::kMillisecond);
+
 void Fade(benchmark::State& state) {
     Scene& s = TheScene(state);
     const uint32_t fade = CreateColorRGBA(0, 0, 0, 0.375f);
