@@ -137,6 +137,33 @@ void SmallDiamonds(benchmark::State& state) {
 }
 BENCHMARK(SmallDiamonds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The same sparks crowded into one 64-pixel square: the target stays in the
+// cache, which leaves the cost of the pixel loops and the setup alone.
+void SmallDiamondsInCache(benchmark::State& state) {
+    Scene& s = TheScene(state);
+    struct Spark {
+        float x, y;
+        uint32_t colour;
+    };
+    std::vector<Spark> sparks(4000);
+    std::mt19937 rng(2);
+    for (Spark& p : sparks) {
+        p.x = 100 + std::uniform_real_distribution<float>(0, 64)(rng);
+        p.y = 100 + std::uniform_real_distribution<float>(0, 64)(rng);
+        p.colour = CreateColorRGBA(
+            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.3f, 1)(rng),
+            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.1f, 1)(rng));
+    }
+    s.device.BeginScene();
+    ADD_DRAW_MODE(s.device);
+    s.device.SetTexture(0, &s.glow);
+    for (auto _ : state)
+        for (const Spark& p : sparks) Diamond(s, p.x, p.y, 12, p.colour);
+    s.device.SetTexture(0, nullptr);
+    s.device.EndScene();
+}
+BENCHMARK(SmallDiamondsInCache)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace orv
 

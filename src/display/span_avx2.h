@@ -105,11 +105,87 @@ private:
     int m_width;
 };
 
+namespace avx2 {
+
+// Under an eighth of a texel per pixel: most groups of eight share a texel.
+inline bool SmallStep(uint32_t step) { return step + 0x2000u <= 0x4000u; }
+
+// The textured pixel rule new = min(255, floor(t * m / 255) + floor(old * fd / 255))
+// on eight pixels, with the triangle's constants held in registers.
+template <bool Add>
+class TexturedPixels {
+public:
+    ORV_AVX2_INLINE explicit TexturedPixels(const SpanConstants& k)
+        : m_texels(k.texels),
+          m_magnified(SmallStep(k.txdx) && SmallStep(k.tydx)),
+          m_maskX(_mm256_set1_epi32(static_cast<int>(k.maskX))),
+          m_maskY(_mm256_set1_epi32(static_cast<int>(k.maskY))),
+          m_shift(_mm_cvtsi32_si128(static_cast<int>(k.texShift))),
+          m_source(ChannelLanes(k.source)),
+          m_fd(_mm256_set1_epi16(static_cast<short>(k.fd))) {}
+
+    // The texels at the positions (tx, ty) of lanes [0, count), wrapped;
+    // the other lanes are left undefined. Where a magnified texture gives
+    // all eight lanes one texel, it is read once; otherwise lane by lane:
+    // the indices come out two to a 64-bit move, and each texel is loaded
+    // by a broadcast and blended into its lane, which beats both the
+    // hardware gather and lane inserts on the processors at hand.
+    ORV_AVX2_INLINE __m256i Fetch(__m256i tx, __m256i ty, int count) const {
+        const __m256i ix = _mm256_and_si256(_mm256_srli_epi32(tx, 16), m_maskX);
+        const __m256i iy = _mm256_and_si256(_mm256_srli_epi32(ty, 16), m_maskY);
+        const __m256i index = _mm256_or_si256(_mm256_sll_epi32(iy, m_shift), ix);
+        if (m_magnified) {
+            const __m256i first = _mm256_permutevar8x32_epi32(index, _mm256_setzero_si256());
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, first)) == -1)
+                return _mm256_set1_epi32(static_cast<int>(m_texels[_mm256_cvtsi256_si32(index)]));
+        }
+        const __m256i low = FourTexels(_mm256_castsi256_si128(index), _mm256_setzero_si256(), 0);
+        if (count <= 4) return low;
+        return FourTexels(_mm256_extracti128_si256(index, 1), low, 4);
+    }
+
+    ORV_AVX2_INLINE __m256i Blend(__m256i old, __m256i t) const {
+        const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+        const __m256i kept = Add ? old : Weigh(old, m_fd);
+        const __m256i lo = Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), m_source), one));
+        const __m256i hi = Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), m_source), one));
+        return _mm256_and_si256(_mm256_adds_epu8(kept, _mm256_packus_epi16(lo, hi)), _mm256_set1_epi32(0x00FFFFFF));
+    }
+
+private:
+    // The texels at four indices blended into lanes first..first+3 of into.
+    ORV_AVX2_INLINE __m256i FourTexels(__m128i index, __m256i into, int first) const {
+        const uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
+        const uint64_t b = static_cast<uint64_t>(_mm_extract_epi64(index, 1));
+        const auto at = [&](uint64_t i) ORV_AVX2_INLINE {
+            return _mm256_set1_epi32(static_cast<int>(m_texels[static_cast<uint32_t>(i)]));
+        };
+        if (first == 0) {
+            into = _mm256_castsi128_si256(_mm_cvtsi32_si128(static_cast<int>(m_texels[static_cast<uint32_t>(a)])));
+            into = _mm256_blend_epi32(into, at(a >> 32), 0x02);
+            into = _mm256_blend_epi32(into, at(b), 0x04);
+            return _mm256_blend_epi32(into, at(b >> 32), 0x08);
+        }
+        into = _mm256_blend_epi32(into, at(a), 0x10);
+        into = _mm256_blend_epi32(into, at(a >> 32), 0x20);
+        into = _mm256_blend_epi32(into, at(b), 0x40);
+        return _mm256_blend_epi32(into, at(b >> 32), 0x80);
+    }
+
+    const uint32_t* m_texels;
+    bool m_magnified;
+    __m256i m_maskX, m_maskY;
+    __m128i m_shift;
+    __m256i m_source, m_fd;
+};
+
+}  // namespace avx2
+
 // With a texture: new = min(255, floor(t * m / 255) + floor(old * fd / 255)).
 template <bool Add>
 class Avx2TexturedSpan {
 public:
-    explicit Avx2TexturedSpan(const SpanConstants& k) : m_k(k), m_magnified(Small(k.txdx) && Small(k.tydx)) {
+    explicit Avx2TexturedSpan(const SpanConstants& k) : m_k(k) {
         for (uint32_t i = 0; i < 8; ++i) {
             m_offX[i] = i * k.txdx;
             m_offY[i] = i * k.tydx;
@@ -118,47 +194,10 @@ public:
 
     ORV_AVX2 void Rows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) const {
         const SpanConstants k = m_k;
-        const bool magnified = m_magnified;
+        const avx2::TexturedPixels<Add> texture(k);
         const __m256i offX = avx2::Load8(m_offX), offY = avx2::Load8(m_offY);
-        const __m256i maskX = _mm256_set1_epi32(static_cast<int>(k.maskX));
-        const __m256i maskY = _mm256_set1_epi32(static_cast<int>(k.maskY));
-        const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(k.texShift));
-        const __m256i source = avx2::ChannelLanes(k.source), fd = _mm256_set1_epi16(static_cast<short>(k.fd));
-        const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1), mask = _mm256_set1_epi32(0x00FFFFFF);
         const __m256i stepX = _mm256_set1_epi32(static_cast<int>(8 * k.txdx));
         const __m256i stepY = _mm256_set1_epi32(static_cast<int>(8 * k.tydx));
-        const uint32_t* const texels = k.texels;
-
-        // The texels at the positions (tx, ty) of lanes [0, count), wrapped;
-        // the other lanes are left undefined. Where a magnified texture gives
-        // all eight lanes one texel, it is read once; otherwise lane by lane,
-        // which beats the hardware gather on the processors at hand.
-        const auto fetch = [&](__m256i tx, __m256i ty, int count) ORV_AVX2_INLINE {
-            const __m256i ix = _mm256_and_si256(_mm256_srli_epi32(tx, 16), maskX);
-            const __m256i iy = _mm256_and_si256(_mm256_srli_epi32(ty, 16), maskY);
-            const __m256i index = _mm256_or_si256(_mm256_sll_epi32(iy, shift), ix);
-            if (magnified) {
-                const __m256i first = _mm256_permutevar8x32_epi32(index, zero);
-                if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, first)) == -1)
-                    return _mm256_set1_epi32(static_cast<int>(texels[_mm256_cvtsi256_si32(index)]));
-            }
-            alignas(32) uint32_t lane[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(lane), index);
-            const __m128i low = _mm_setr_epi32(static_cast<int>(texels[lane[0]]), static_cast<int>(texels[lane[1]]),
-                                               static_cast<int>(texels[lane[2]]), static_cast<int>(texels[lane[3]]));
-            if (count <= 4) return _mm256_castsi128_si256(low);
-            const __m128i high = _mm_setr_epi32(static_cast<int>(texels[lane[4]]), static_cast<int>(texels[lane[5]]),
-                                                static_cast<int>(texels[lane[6]]), static_cast<int>(texels[lane[7]]));
-            return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-        };
-        const auto pixels = [&](__m256i old, __m256i t) ORV_AVX2_INLINE {
-            const __m256i kept = Add ? old : avx2::Weigh(old, fd);
-            const __m256i lo =
-                avx2::Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), source), one));
-            const __m256i hi =
-                avx2::Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), source), one));
-            return _mm256_and_si256(_mm256_adds_epu8(kept, _mm256_packus_epi16(lo, hi)), mask);
-        };
         avx2::ForRows(target, left, right, from, to, [&](uint32_t* row, int x0, int x1, int y) ORV_AVX2_INLINE {
             const auto lanesAt = [&](int x, __m256i& tx, __m256i& ty) ORV_AVX2_INLINE {
                 const TexelPos at = TexelPosAt(k, x, y);
@@ -169,7 +208,7 @@ public:
             lanesAt(x0, tx, ty);
             int x = x0;
             for (; x + 8 <= x1; x += 8) {
-                avx2::Store8(row + x, pixels(avx2::Load8(row + x), fetch(tx, ty, 8)));
+                avx2::Store8(row + x, texture.Blend(avx2::Load8(row + x), texture.Fetch(tx, ty, 8)));
                 tx = _mm256_add_epi32(tx, stepX);
                 ty = _mm256_add_epi32(ty, stepY);
             }
@@ -179,19 +218,16 @@ public:
                 if (base != x) lanesAt(base, tx, ty);
                 const __m256i inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
                 const __m256i old = avx2::Load8(row + base);
-                avx2::Store8(row + base, _mm256_blendv_epi8(old, pixels(old, fetch(tx, ty, x1 - base)), inside));
+                avx2::Store8(row + base,
+                             _mm256_blendv_epi8(old, texture.Blend(old, texture.Fetch(tx, ty, x1 - base)), inside));
             }
         });
     }
 
 private:
-    // Under an eighth of a texel per pixel: most groups of eight share a texel.
-    static bool Small(uint32_t step) { return step + 0x2000u <= 0x4000u; }
-
     SpanConstants m_k;
     alignas(32) uint32_t m_offX[8];
     alignas(32) uint32_t m_offY[8];
-    bool m_magnified;
 };
 
 }  // namespace orv

@@ -103,5 +103,42 @@ TEST_P(FastPath, MatchesTheReferenceOnFullSurfaceBoxes) {
     }
 }
 
+// Sprites of 1 to 40 pixels across, textured or not, many of them cut by
+// the surface's edges: rows of every length, last groups shorter than eight
+// pixels, and rows ending at the right edge of a surface whose width is no
+// multiple of eight.
+TEST_P(FastPath, MatchesTheReferenceOnSmallQuadsAtTheEdges) {
+    std::mt19937 rng(44);
+    Surface textures[] = {Surface(128, 128), Surface(16, 8), Surface(2, 2)};
+    for (uint32_t i = 0; i < 3; ++i) test::FillRandom(textures[i], 200 + i);
+    const int widths[] = {8, 13, 37};
+    for (int round = 0; round < 240; ++round) {
+        const int width = widths[round % 3];
+        Pair pair(width, 29, static_cast<uint32_t>(round), GetParam());
+        const Surface* texture = round % 4 == 3 ? nullptr : &textures[round % 4];
+        const bool add = round % 2 == 0;
+        pair.Both([&](Device& d) {
+            if (add)
+                test::UseAdditive(d);
+            else
+                test::UseMix(d);
+            d.SetTexture(0, texture);
+            d.BeginScene();
+        });
+        for (int n = 0; n < 12; ++n) {
+            const float size = 1 + static_cast<float>(rng() % 40);
+            const float x = Coordinate(rng, -size, width + size), y = Coordinate(rng, -size, 29 + size);
+            const uint32_t colour = static_cast<uint32_t>(rng());
+            // A diamond about (x, y) as the sprites draw it, or an upright box.
+            const float h = size / 2;
+            const auto quad = rng() % 2 ? test::Quad(x, y - h, x + h, y, x - h, y, x, y + h, colour)
+                                        : test::Box(x - h, y - h, x + h, y + h, colour);
+            pair.Both([&](Device& d) { test::Draw(d, quad); });
+        }
+        ASSERT_TRUE(pair.Same()) << "round " << round << " width " << width << " texture "
+                                 << (texture ? texture->Width() : 0);
+    }
+}
+
 }  // namespace
 }  // namespace orv
