@@ -110,8 +110,9 @@ void FlashDiamond(benchmark::State& state) {
 }
 BENCHMARK(FlashDiamond)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// A busy sky: 4000 glowing sparks of half-diagonal 12 spread over the screen.
-void SmallDiamonds(benchmark::State& state) {
+// 4000 glowing sparks of half-diagonal 12 and random colours, their centres
+// spread over the region (x, y, width, height).
+void Sparks(benchmark::State& state, float x, float y, float width, float height) {
     Scene& s = TheScene(state);
     struct Spark {
         float x, y;
@@ -120,8 +121,8 @@ void SmallDiamonds(benchmark::State& state) {
     std::vector<Spark> sparks(4000);
     std::mt19937 rng(2);
     for (Spark& p : sparks) {
-        p.x = std::uniform_real_distribution<float>(0, kWidth)(rng);
-        p.y = std::uniform_real_distribution<float>(0, kHeight)(rng);
+        p.x = x + std::uniform_real_distribution<float>(0, width)(rng);
+        p.y = y + std::uniform_real_distribution<float>(0, height)(rng);
         p.colour = CreateColorRGBA(
             std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.3f, 1)(rng),
             std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.1f, 1)(rng));
@@ -135,33 +136,14 @@ void SmallDiamonds(benchmark::State& state) {
     s.device.EndScene();
     state.counters["quads/s"] = benchmark::Counter(4000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
+
+// A busy sky: the sparks spread over the screen.
+void SmallDiamonds(benchmark::State& state) { Sparks(state, 0, 0, kWidth, kHeight); }
 BENCHMARK(SmallDiamonds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The same sparks crowded into one 64-pixel square: the target stays in the
 // cache, which leaves the cost of the pixel loops and the setup alone.
-void SmallDiamondsInCache(benchmark::State& state) {
-    Scene& s = TheScene(state);
-    struct Spark {
-        float x, y;
-        uint32_t colour;
-    };
-    std::vector<Spark> sparks(4000);
-    std::mt19937 rng(2);
-    for (Spark& p : sparks) {
-        p.x = 100 + std::uniform_real_distribution<float>(0, 64)(rng);
-        p.y = 100 + std::uniform_real_distribution<float>(0, 64)(rng);
-        p.colour = CreateColorRGBA(
-            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.3f, 1)(rng),
-            std::uniform_real_distribution<float>(0.3f, 1)(rng), std::uniform_real_distribution<float>(0.1f, 1)(rng));
-    }
-    s.device.BeginScene();
-    ADD_DRAW_MODE(s.device);
-    s.device.SetTexture(0, &s.glow);
-    for (auto _ : state)
-        for (const Spark& p : sparks) Diamond(s, p.x, p.y, 12, p.colour);
-    s.device.SetTexture(0, nullptr);
-    s.device.EndScene();
-}
+void SmallDiamondsInCache(benchmark::State& state) { Sparks(state, 100, 100, 64, 64); }
 BENCHMARK(SmallDiamondsInCache)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

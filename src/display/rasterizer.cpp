@@ -120,6 +120,28 @@ int ClipAgainst(const PointD* in, int n, PointD* out, bool onX, double bound, bo
 
 FixedPoint Snap(double x, double y) { return {RoundToInt(x * kSubPixel), RoundToInt(y * kSubPixel)}; }
 
+// The sub-pixel box around a polygon's vertices.
+struct Bounds {
+    int64_t minX, maxX, minY, maxY;
+};
+
+Bounds BoundsOf(const FixedPoint* p, int n) {
+    Bounds b{p[0].x, p[0].x, p[0].y, p[0].y};
+    for (int i = 1; i < n; ++i) {
+        b.minX = std::min(b.minX, p[i].x);
+        b.maxX = std::max(b.maxX, p[i].x);
+        b.minY = std::min(b.minY, p[i].y);
+        b.maxY = std::max(b.maxY, p[i].y);
+    }
+    return b;
+}
+
+// No pixel centre of the surface can lie inside.
+bool OffSurface(const Bounds& b, const Surface& target) {
+    return b.maxX <= 0 || b.maxY <= 0 || b.minX > (target.Width() - 1) * kSubPixel ||
+           b.minY > (target.Height() - 1) * kSubPixel;
+}
+
 bool Finite(const TLVertex& v) { return std::isfinite(v.sx) && std::isfinite(v.sy); }
 bool Direct(const TLVertex& v) { return std::fabs(v.sx) <= kDirectRange && std::fabs(v.sy) <= kDirectRange; }
 
@@ -203,11 +225,7 @@ void Rasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2
     }
     const FixedPoint p[3] = {Snap(v0.sx, v0.sy), Snap(v1.sx, v1.sy), Snap(v2.sx, v2.sy)};
     if (Cross(p[0], p[1], p[2]) <= 0) return;  // counter-clockwise: culled
-    const int64_t maxX = std::max({p[0].x, p[1].x, p[2].x}), maxY = std::max({p[0].y, p[1].y, p[2].y});
-    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}), minY = std::min({p[0].y, p[1].y, p[2].y});
-    if (maxX <= 0 || maxY <= 0 || minX > (m_target.Width() - 1) * kSubPixel ||
-        minY > (m_target.Height() - 1) * kSubPixel)
-        return;
+    if (OffSurface(BoundsOf(p, 3), m_target)) return;
     SpanConstants k;
     Prepare(v0, v1, v2, k);
     WalkPolygon(p, 3, k);
@@ -224,11 +242,7 @@ bool Rasterizer::DrawQuad(const TLVertex* v) const {
                              Snap(v[2].sx, v[2].sy)};
     for (int i = 0; i < 4; ++i)
         if (Cross(p[i], p[(i + 1) % 4], p[(i + 2) % 4]) <= 0) return false;
-    const int64_t maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x}), maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-    if (maxX <= 0 || maxY <= 0 || minX > (m_target.Width() - 1) * kSubPixel ||
-        minY > (m_target.Height() - 1) * kSubPixel)
-        return true;
+    if (OffSurface(BoundsOf(p, 4), m_target)) return true;
     // And one texture plane: the fourth vertex lies on the first triangle's.
     SpanConstants k;
     if (!Prepare(v[0], v[1], v[2], k, &v[3])) return false;
@@ -242,15 +256,10 @@ void Rasterizer::WalkPolygon(const FixedPoint* p, int n, const SpanConstants& k)
         m_walk(p, n, m_target, k, 0, height);
         return;
     }
-    int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, p[i].x);
-        maxX = std::max(maxX, p[i].x);
-        minY = std::min(minY, p[i].y);
-        maxY = std::max(maxY, p[i].y);
-    }
-    const int64_t top = std::max<int64_t>(RowAt(minY), 0), end = std::min(RowAt(maxY), height);
-    const int64_t left = std::max<int64_t>(RowAt(minX), 0), right = std::min<int64_t>(RowAt(maxX), m_target.Width());
+    const Bounds b = BoundsOf(p, n);
+    const int64_t top = std::max<int64_t>(RowAt(b.minY), 0), end = std::min(RowAt(b.maxY), height);
+    const int64_t left = std::max<int64_t>(RowAt(b.minX), 0);
+    const int64_t right = std::min<int64_t>(RowAt(b.maxX), m_target.Width());
     const int64_t rows = end - top;
     if (rows < 2 * kMinBandRows || right <= left || rows * (right - left) / 2 < kMinBandedPixels) {
         m_walk(p, n, m_target, k, 0, height);

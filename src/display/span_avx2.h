@@ -36,7 +36,7 @@ ORV_AVX2_INLINE inline __m256i Load8(const uint32_t* p) {
 }
 ORV_AVX2_INLINE inline void Store8(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 
-// floor(v * f / 255) for the bytes of v, f in every 16-bit lane.
+// floor(v * f / 255) for the bytes of v, each by the factor in its 16-bit lane.
 ORV_AVX2_INLINE inline __m256i Weigh(__m256i v, __m256i f) {
     const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
     const __m256i lo = Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), f), one));
@@ -145,11 +145,8 @@ public:
     }
 
     ORV_AVX2_INLINE __m256i Blend(__m256i old, __m256i t) const {
-        const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
         const __m256i kept = Add ? old : Weigh(old, m_fd);
-        const __m256i lo = Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), m_source), one));
-        const __m256i hi = Div255Plus1(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), m_source), one));
-        return _mm256_and_si256(_mm256_adds_epu8(kept, _mm256_packus_epi16(lo, hi)), _mm256_set1_epi32(0x00FFFFFF));
+        return _mm256_and_si256(_mm256_adds_epu8(kept, Weigh(t, m_source)), _mm256_set1_epi32(0x00FFFFFF));
     }
 
 private:
