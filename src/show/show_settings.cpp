@@ -13,8 +13,13 @@ int16_t SettingAsInteger16(const SettingsSource& s, const std::string& key, int 
 }
 
 int16_t LaunchBaseSetting(const SettingsSource& s) {
+    // A launch's countdown, LaunchSpan x u + LaunchBase, runs from "O1" to about
+    // 2 x "O1" + 20 and is then counted down by one; past these bounds the
+    // largest draw overflows 16 bits.
+    constexpr int16_t kLowest = -16393;
+    constexpr int16_t kHighest = 16373;
     const int16_t v = SettingAsInteger16(s, "O1", 20);
-    return v <= 32747 ? v : 20;
+    return (v >= kLowest && v <= kHighest) ? v : 20;
 }
 
 int16_t ShowTailsSetting(const SettingsSource& s) {

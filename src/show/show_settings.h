@@ -13,7 +13,8 @@ namespace orv {
 double SettingAsNumber(const SettingsSource& s, const std::string& key, int defaultValue);
 int16_t SettingAsInteger16(const SettingsSource& s, const std::string& key, int defaultValue);
 
-// "O1" feeds LaunchSpan = O1 + 20, so it must stay below 32748.
+// "O1" feeds LaunchSpan = O1 + 20 and every launch countdown, which reaches
+// about 2 x O1 + 20 and is counted down: it must lie in -16393..16373.
 int16_t LaunchBaseSetting(const SettingsSource& s);
 // "C1" feeds the flashes' (2 - ShowTails) x 50, which fits 16 bits for -653..657.
 int16_t ShowTailsSetting(const SettingsSource& s);

@@ -2,12 +2,15 @@
 
 #include "base/failure.h"
 #include "display/rect.h"
+#include "show/launch.h"
 #include "show/show_settings.h"
+#include "support/scripted_draws.h"
 #include "show_fixture.h"
 
 namespace orv {
 namespace {
 
+using test::ScriptedDraws;
 using test::ShowFixture;
 
 TEST(StartUp, EmptyStoreGivesTheDefaults) {
@@ -72,11 +75,36 @@ TEST(StartUp, UnusableSettingsFallBackToTheirDefaults) {
     }
 }
 
-TEST(StartUp, LargestLaunchBaseThatFits) {
-    ShowFixture f;
-    f.settings.values["O1"] = "32747";
-    f.SetUpAndStart();
-    EXPECT_EQ(f.show.launch.LaunchSpan, 32767);
+// A launch sets its countdown to LaunchSpan x u + LaunchBase, which runs from
+// "O1" up to about 2 x "O1" + 20, and the next step counts it down by one; an
+// "O1" whose countdown cannot fit 16 bits would end the show, so it gives the
+// default.
+TEST(StartUp, LaunchBaseIsKeptOnlyWhenEveryLaunchCountdownFits) {
+    const struct { const char* text; int16_t base; } cases[] = {
+        {"16373", 16373}, {"16374", 20}, {"32747", 20},  {"32748", 20},
+        {"-16393", -16393}, {"-16394", 20}, {"-32768", 20}, {"-30", -30},
+    };
+    for (const auto& c : cases) {
+        ShowFixture f;
+        f.settings.values["O1"] = c.text;
+        f.SetUpAndStart();
+        EXPECT_EQ(f.show.launch.LaunchBase, c.base) << c.text;
+        EXPECT_EQ(f.show.launch.LaunchSpan, c.base + 20) << c.text;
+        for (const float r0 : {0.0f, test::kTopDraw}) {
+            LaunchSchedule launch = f.show.launch;
+            ScriptedDraws draws({0.5f, r0}, 0.5f);
+            EXPECT_NO_THROW(LaunchCheck(launch, f.show.particles, draws)) << c.text << " r0 " << r0;
+            EXPECT_NO_THROW(LaunchCheck(launch, f.show.particles, draws)) << c.text << " r0 " << r0;
+        }
+    }
+    // Just past either bound the largest draw overflows the countdown.
+    for (const int16_t base : {int16_t{16374}, int16_t{-16394}}) {
+        ShowFixture f;
+        f.SetUpAndStart();
+        LaunchSchedule launch{0, base, static_cast<int16_t>(base + 20)};
+        ScriptedDraws draws({0.5f, test::kTopDraw}, 0.5f);
+        EXPECT_THROW(for (int step = 0; step < 2; ++step) LaunchCheck(launch, f.show.particles, draws), Failure) << base;
+    }
 }
 
 TEST(StartUp, BackSurfaceIsBlackBeforeTheFirstFrame) {

@@ -178,7 +178,8 @@ TEST_F(RenderRunTest, AFailureEndsTheRunWithStatus3AndKeepsEarlierFrames) {
     const RenderResult r = Run(o, {&plant});
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.frames, 3);
-    EXPECT_NE(r.error.find("frame 4"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.rfind("failure in frame 4: 16-bit overflow: ", 0), 0u) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
     EXPECT_EQ(Lines(o.cameraFile).size(), 4u);  // header and frames 1 to 3
     const auto table = Lines(o.tableFile);
     int frame = 0;
@@ -196,7 +197,7 @@ int RunBinary(const std::string& args, std::string& err) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(RenderBinary, ExitStatusAndTheOneLineOnFailure) {
+TEST(RenderBinary, ExitStatusAndTheOneLineOnAnError) {
     std::string err;
     EXPECT_EQ(RunBinary("--frames 3 --size 64x48", err), 0);
     EXPECT_TRUE(err.empty()) << err;
@@ -206,10 +207,10 @@ TEST(RenderBinary, ExitStatusAndTheOneLineOnFailure) {
     EXPECT_EQ(RunBinary("--frames 3 --table /nonexistent-dir/t.csv", err), 2);
     EXPECT_EQ(RunBinary("--frames 50 --size 64x48 --table /dev/full", err), 2);  // rows lost on the way
     EXPECT_NE(err.find("writing /dev/full failed"), std::string::npos) << err;
-    // LaunchSpan = 32747 + 20 = 32767: the first launch's countdown overflows.
-    EXPECT_EQ(RunBinary("--frames 3 --size 64x48 --setting O1=32747", err), 3);
-    EXPECT_EQ(err, "orvandel-render: failure in frame 1: 16-bit overflow: " + err.substr(err.rfind(' ') + 1));
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // Its first launch's countdown would overflow: the stored value gives the default.
+    EXPECT_EQ(RunBinary("--frames 3 --size 64x48 --setting O1=32747", err), 0);
+    EXPECT_TRUE(err.empty()) << err;
 }
 
 }  // namespace
