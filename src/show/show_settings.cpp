@@ -1,5 +1,8 @@
 #include "show/show_settings.h"
 
+#include <cmath>
+#include <limits>
+
 #include "base/setting_text.h"
 
 namespace orv {
@@ -10,6 +13,17 @@ double SettingAsNumber(const SettingsSource& s, const std::string& key, int defa
 
 int16_t SettingAsInteger16(const SettingsSource& s, const std::string& key, int defaultValue) {
     return SettingInteger16(s.ReadSetting(key, defaultValue)).value_or(static_cast<int16_t>(defaultValue));
+}
+
+double ViewIntervalSetting(const SettingsSource& s) {
+    const double v = SettingAsNumber(s, "O2", 50) * 10;
+    return std::isfinite(v) ? v : 50 * 10;
+}
+
+float FadeAlphaSetting(const SettingsSource& s) {
+    const double alpha = SettingAsNumber(s, "O3", 6) / 16;
+    const bool fits = std::fabs(alpha) <= std::numeric_limits<float>::max();
+    return static_cast<float>(fits ? alpha : 6.0 / 16);
 }
 
 int16_t LaunchBaseSetting(const SettingsSource& s) {

@@ -13,6 +13,12 @@ namespace orv {
 double SettingAsNumber(const SettingsSource& s, const std::string& key, int defaultValue);
 int16_t SettingAsInteger16(const SettingsSource& s, const std::string& key, int defaultValue);
 
+// "O2" x 10 frames; a product beyond the double range gives the default's 500.
+double ViewIntervalSetting(const SettingsSource& s);
+// "O3" / 16, the fade colour's single-precision alpha; an alpha beyond the
+// float range gives the default's.
+float FadeAlphaSetting(const SettingsSource& s);
+
 // "O1" feeds LaunchSpan = O1 + 20 and every launch countdown, which reaches
 // about 2 x O1 + 20 and is counted down: it must lie in -16393..16373.
 int16_t LaunchBaseSetting(const SettingsSource& s);

@@ -14,7 +14,7 @@ void StartUp(ShowState& show) {
     FreeAllSlotsAndFillKindSize(show.particles);
     ResetNextSlotAndPalette(show.particles);
 
-    cam.ViewInterval = SettingAsNumber(show.settings, "O2", 50) * 10;
+    cam.ViewInterval = ViewIntervalSetting(show.settings);
     cam.ViewRadius = show.random.Next() * 4000.0f + 2000.0f;
     cam.ViewCountdown = cam.ViewInterval;
     show.launch.LaunchCountdown = 0;
@@ -22,8 +22,7 @@ void StartUp(ShowState& show) {
 
     d.BackSurface->BltColorFill(InRect(0, 0, d.ScreenW, d.ScreenH), 0);
 
-    const double fade = SettingAsNumber(show.settings, "O3", 6) / 16;
-    show.FadeColor = CreateColorRGBA(0, 0, 0, static_cast<float>(fade));
+    show.FadeColor = CreateColorRGBA(0, 0, 0, FadeAlphaSetting(show.settings));
 
     show.launch.LaunchBase = LaunchBaseSetting(show.settings);
     show.launch.LaunchSpan = Add16(show.launch.LaunchBase, 20);

@@ -55,11 +55,18 @@ TEST(StartUp, SettingsAreTakenAsTheyAre) {
     EXPECT_EQ(f.show.ShowTails, 2);
     EXPECT_EQ(f.show.ShowBursts, 2);
     EXPECT_EQ(f.show.UseTexture, 2);
+
+    ShowFixture large;
+    large.settings.values = {{"O2", "1e300"}, {"O3", "-100"}};
+    large.SetUpAndStart();
+    EXPECT_EQ(large.show.camera.ViewInterval, 1e300 * 10);
+    EXPECT_EQ(large.show.FadeColor, 0x00000000u);  // a negative alpha is clear
 }
 
 TEST(StartUp, UnusableSettingsFallBackToTheirDefaults) {
     const struct { const char* key; const char* text; } cases[] = {
-        {"O1", "abc"}, {"O1", "32748"}, {"O1", "99999"}, {"O1", ""}, {"O2", "x"}, {"O3", "1e999"},
+        {"O1", "abc"}, {"O1", "32748"}, {"O1", "99999"}, {"O1", ""}, {"O2", "x"}, {"O2", "1e308"},
+        {"O2", "-1e308"}, {"O3", "1e999"}, {"O3", "1e300"}, {"O3", "-6e39"},
         {"C1", "2000"}, {"C1", "nan"}, {"C2", "-40000"}, {"C3", "yes"},
     };
     for (const auto& c : cases) {
