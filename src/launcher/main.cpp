@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWindow>
 
 #include "display/show_window.h"
 #include "launcher/entry.h"
@@ -14,6 +15,8 @@ namespace {
 // Before the show arms its own handler, and in options mode, a failure shows
 // one generic error box and ends the program.
 int ReportRunTimeError(const char* what) {
+    // The show window stays on top of everything and would hide the box.
+    for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
     QMessageBox::critical(nullptr, QStringLiteral("Orvandel"),
                           QStringLiteral("A run-time error ended the program.\n\n%1").arg(QString::fromUtf8(what)));
     return 1;

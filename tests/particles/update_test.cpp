@@ -107,6 +107,10 @@ TEST_F(UpdateTest, DragRoundsEveryVelocity) {
         {kPlainShell, 25, -600, 24, -578},   // 24.5 to even; -588 + 10
         {kSmallSpark, 8, 30, 8, 30},         // 7.52; 28.2 + 2 = 30.2
         {kGlitteringSpark, -10, 120, -10, 120},  // -9.5 to even -10; 114 + 6
+        {kBurstingSpark, 100, 100, 95, 98},      // the other sparks share 0.95 and 3
+        {kSplittingSpark, 100, 100, 95, 98},
+        {kColourChangingSpark, 100, 100, 95, 98},
+        {kSmallSpark, 100, 100, 94, 96},
     };
     for (const auto& c : cases) {
         Particle p = Make(c.kind, 100);

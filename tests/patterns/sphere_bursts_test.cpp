@@ -82,6 +82,25 @@ TEST(SphereBursts, FirstParticleLeavesAlongMinusYRelativeToTheShell) {
     }
 }
 
+TEST(SphereBursts, TheBurstColourIsDrawnBeforeTheSpeed) {
+    // Turns 0, colour draw 0 (entry 0), speed draw 0.9: drawn the other way
+    // round the colour would be entry 5 and the speed its lowest.
+    const struct { const char* name; std::function<void(Sim&, const BurstOrigin&)> run; float s; } cases[] = {
+        {"NormalFire", NormalFire, Scaled(0.9f, 500, 200)},
+        {"MixFire1", MixFire1, Scaled(0.9f, 500, 200)},
+        {"TypeFire2", [](Sim& s, const BurstOrigin& o) { TypeFire2(s, o, 0); }, Scaled(0.9f, 500, 200)},
+        {"SmallFire", SmallFire, Scaled(0.9f, 50, 100)},
+    };
+    for (const auto& c : cases) {
+        auto t = test::StartedTable();
+        ScriptedDraws draws({0.0f, 0.0f, 0.0f, 0.9f}, 0.0f);
+        Sim sim{*t, draws};
+        c.run(sim, kShell);
+        EXPECT_EQ(ColourOf(t->rows[0]), t->Palette[0]) << c.name;
+        EXPECT_EQ(t->rows[0].VY, kShell.VY - c.s) << c.name;
+    }
+}
+
 TEST(SphereBursts, TimersFromTheBurstSpeed) {
     // s from the draw 0.5: 450 (SmallFire 125); every Timer draw 0.
     const struct { const char* name; std::function<void(Sim&, const BurstOrigin&)> run; std::vector<float> head;
