@@ -28,12 +28,15 @@ int main(int argc, char** argv) {
     const QString argumentText = orv::ArgumentText(argc, argv);
     const orv::LaunchMode mode = orv::ModeOf(argumentText);
 
+    orv::InstanceLock lock;
+    if (!lock.TryAcquire()) return 0;
+    // A second copy and the preview end before Qt is started, so they end
+    // quietly even where no display can be opened.
+    if (mode == orv::LaunchMode::Preview) return 0;
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvandel"));
     QApplication::setApplicationName(QStringLiteral("Orvandel"));
-
-    orv::InstanceLock lock;
-    if (!lock.TryAcquire()) return 0;
 
     try {
         switch (mode) {

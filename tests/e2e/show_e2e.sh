@@ -9,6 +9,8 @@ echo "-- /P ends at once without a window"
 start=$(date +%s%N)
 "$ORVANDEL" /P 1234 || fail "/P status $?"
 [ $(( ($(date +%s%N) - start) / 1000000 )) -lt 2000 ] || fail "/P took too long"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ORVANDEL" /P 2>&1) || fail "/P without a display: status $?"
+[ -z "$out" ] || fail "/P without a display printed: $out"
 
 echo "-- /S maps a window covering the screen within 2 s"
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
