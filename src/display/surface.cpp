@@ -15,6 +15,7 @@ Surface::Surface(int width, int height) : m_width(width), m_height(height) {
 
 int Surface::BltColorFill(const Rect& rect, uint32_t colour) {
     if (m_dcOut) return DDERR_SURFACEBUSY;
+    if (rect.right < rect.left || rect.bottom < rect.top) return DDERR_INVALIDRECT;
     const int x0 = std::clamp<int32_t>(rect.left, 0, m_width);
     const int x1 = std::clamp<int32_t>(rect.right, 0, m_width);
     const int y0 = std::clamp<int32_t>(rect.top, 0, m_height);

@@ -63,7 +63,8 @@ public:
     void SetBands(BandPool* bands) { m_bands = bands; }
     BandPool* Bands() const { return m_bands; }
 
-    // Fills rect (clipped to the surface) with colour. Returns DD_OK on success.
+    // Fills rect (clipped to the surface) with colour. Returns DD_OK on success,
+    // DDERR_INVALIDRECT (filling nothing) for a rectangle turned inside out.
     int BltColorFill(const Rect& rect, uint32_t colour);
     // Copies rect of source to (x, y). Returns DD_OK on success, nonzero when
     // the rectangle does not lie within both surfaces or either is busy

@@ -32,6 +32,21 @@ TEST(BltColorFill, FillsTheClippedRectangleOnly) {
             EXPECT_EQ(s.Pixel(x, y), (x < 5 && y >= 2) ? 0x00123456u : before.Pixel(x, y)) << x << "," << y;
 }
 
+// A rectangle turned inside out is refused, as the platform refuses it.
+TEST(BltColorFill, RefusesARectangleTurnedInsideOut) {
+    const Rect turned[] = {{6, 1, 2, 5}, {1, 5, 6, 2}, {7, 4, -3, 5}};
+    for (const Rect& rect : turned) {
+        Surface s(8, 6);
+        test::FillRandom(s, 5);
+        const Surface before = s;
+        CountingObserver seen;
+        s.SetObserver(&seen);
+        EXPECT_EQ(s.BltColorFill(rect, 0x00123456), DDERR_INVALIDRECT);
+        EXPECT_EQ(test::CountDifferent(s, before), 0);
+        EXPECT_EQ(seen.changes, 0);
+    }
+}
+
 TEST(BltColorFill, WritesThePaddingByteAsZero) {
     Surface s(2, 2);
     s.BltColorFill(InRect(0, 0, 2, 2), 0xFF808080u);
