@@ -44,9 +44,12 @@ ORV_AVX2_INLINE inline __m256i Weigh(__m256i v, __m256i f) {
     return _mm256_packus_epi16(lo, hi);
 }
 
-// Lanes [0, n) set.
+// Eight set lanes, then eight clear ones: FirstLanes reads its mask out of it.
+alignas(64) inline constexpr int32_t kLaneMasks[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+
+// Lanes [0, n) set, for 0 <= n <= 8.
 ORV_AVX2_INLINE inline __m256i FirstLanes(int n) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneMasks + 8 - n));
 }
 
 // The rows from..to of a polygon part, each row's covered pixels handed to
@@ -117,7 +120,6 @@ class TexturedPixels {
 public:
     ORV_AVX2_INLINE explicit TexturedPixels(const SpanConstants& k)
         : m_texels(k.texels),
-          m_magnified(SmallStep(k.txdx) && SmallStep(k.tydx)),
           m_maskX(_mm256_set1_epi32(static_cast<int>(k.maskX))),
           m_maskY(_mm256_set1_epi32(static_cast<int>(k.maskY))),
           m_shift(_mm_cvtsi32_si128(static_cast<int>(k.texShift))),
@@ -130,11 +132,12 @@ public:
     // the indices come out two to a 64-bit move, and each texel is loaded
     // by a broadcast and blended into its lane, which beats both the
     // hardware gather and lane inserts on the processors at hand.
+    template <bool Magnified>
     ORV_AVX2_INLINE __m256i Fetch(__m256i tx, __m256i ty, int count) const {
         const __m256i ix = _mm256_and_si256(_mm256_srli_epi32(tx, 16), m_maskX);
         const __m256i iy = _mm256_and_si256(_mm256_srli_epi32(ty, 16), m_maskY);
         const __m256i index = _mm256_or_si256(_mm256_sll_epi32(iy, m_shift), ix);
-        if (m_magnified) {
+        if (Magnified) {
             const __m256i first = _mm256_permutevar8x32_epi32(index, _mm256_setzero_si256());
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, first)) == -1)
                 return _mm256_set1_epi32(static_cast<int>(m_texels[_mm256_cvtsi256_si32(index)]));
@@ -170,7 +173,6 @@ private:
     }
 
     const uint32_t* m_texels;
-    bool m_magnified;
     __m256i m_maskX, m_maskY;
     __m128i m_shift;
     __m256i m_source, m_fd;
@@ -190,38 +192,70 @@ public:
     }
 
     ORV_AVX2 void Rows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) const {
+        if (from >= to) return;
+        if (avx2::SmallStep(m_k.txdx) && avx2::SmallStep(m_k.tydx))
+            RowsOf<true>(target, left, right, from, to);
+        else
+            RowsOf<false>(target, left, right, from, to);
+    }
+
+private:
+    // The row loop, with the texel position at each row's start carried down
+    // the rows instead of worked out afresh.
+    template <bool Magnified>
+    ORV_AVX2_INLINE void RowsOf(Surface& target, EdgeStepper& leftEdge, EdgeStepper& rightEdge, int64_t from,
+                                int64_t to) const {
         const SpanConstants k = m_k;
         const avx2::TexturedPixels<Add> texture(k);
         const __m256i offX = avx2::Load8(m_offX), offY = avx2::Load8(m_offY);
         const __m256i stepX = _mm256_set1_epi32(static_cast<int>(8 * k.txdx));
         const __m256i stepY = _mm256_set1_epi32(static_cast<int>(8 * k.tydx));
-        avx2::ForRows(target, left, right, from, to, [&](uint32_t* row, int x0, int x1, int y) ORV_AVX2_INLINE {
+        EdgeStepper left = leftEdge, right = rightEdge;
+        const int width = k.rowWidth;
+        uint32_t* row = target.Row(static_cast<int>(from));
+        // The texel position of pixel 0 of the row, modulo 2^32.
+        const TexelPos start = TexelPosAt(k, 0, static_cast<int>(from));
+        uint32_t rowTx = start.tx, rowTy = start.ty;
+        for (int64_t y = from; y < to; ++y, row += width, rowTx += k.txdy, rowTy += k.tydy) {
+            const int x0 = static_cast<int>(std::max<int64_t>(left.X(), 0));
+            const int x1 = static_cast<int>(std::min<int64_t>(right.X(), width));
+            left.Step();
+            right.Step();
+            if (x0 >= x1) continue;
             const auto lanesAt = [&](int x, __m256i& tx, __m256i& ty) ORV_AVX2_INLINE {
-                const TexelPos at = TexelPosAt(k, x, y);
-                tx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(at.tx)), offX);
-                ty = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(at.ty)), offY);
+                const uint32_t dx = static_cast<uint32_t>(x);
+                tx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(rowTx + dx * k.txdx)), offX);
+                ty = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(rowTy + dx * k.tydx)), offY);
             };
             __m256i tx, ty;
             lanesAt(x0, tx, ty);
             int x = x0;
             for (; x + 8 <= x1; x += 8) {
-                avx2::Store8(row + x, texture.Blend(avx2::Load8(row + x), texture.Fetch(tx, ty, 8)));
+                avx2::Store8(row + x,
+                             texture.Blend(avx2::Load8(row + x), texture.template Fetch<Magnified>(tx, ty, 8)));
                 tx = _mm256_add_epi32(tx, stepX);
                 ty = _mm256_add_epi32(ty, stepY);
             }
             if (x < x1) {
                 // A last group placed so it ends inside the row; only span lanes change.
-                const int base = std::min(x, k.rowWidth - 8);
-                if (base != x) lanesAt(base, tx, ty);
-                const __m256i inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
+                int base = x;
+                __m256i inside;
+                if (x > width - 8) {
+                    base = width - 8;
+                    lanesAt(base, tx, ty);
+                    inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
+                } else {
+                    inside = avx2::FirstLanes(x1 - base);
+                }
                 const __m256i old = avx2::Load8(row + base);
-                avx2::Store8(row + base,
-                             _mm256_blendv_epi8(old, texture.Blend(old, texture.Fetch(tx, ty, x1 - base)), inside));
+                const __m256i t = texture.template Fetch<Magnified>(tx, ty, x1 - base);
+                avx2::Store8(row + base, _mm256_blendv_epi8(old, texture.Blend(old, t), inside));
             }
-        });
+        }
+        leftEdge = left;
+        rightEdge = right;
     }
 
-private:
     SpanConstants m_k;
     alignas(32) uint32_t m_offX[8];
     alignas(32) uint32_t m_offY[8];
