@@ -124,14 +124,15 @@ public:
           m_maskY(_mm256_set1_epi32(static_cast<int>(k.maskY))),
           m_shift(_mm_cvtsi32_si128(static_cast<int>(k.texShift))),
           m_source(ChannelLanes(k.source)),
+          m_sourceProduct(_mm256_add_epi16(_mm256_mullo_epi16(m_source, _mm256_set1_epi16(257)), _mm256_set1_epi16(1))),
           m_fd(_mm256_set1_epi16(static_cast<short>(k.fd))) {}
 
     // The texels at the positions (tx, ty) of lanes [0, count), wrapped;
     // the other lanes are left undefined. Where a magnified texture gives
     // all eight lanes one texel, it is read once; otherwise lane by lane:
-    // the indices come out two to a 64-bit move, and each texel is loaded
-    // by a broadcast and blended into its lane, which beats both the
-    // hardware gather and lane inserts on the processors at hand.
+    // the indices go through memory, and each texel is loaded by a
+    // broadcast and blended into its lane, which beats both the hardware
+    // gather and lane inserts on the processors at hand.
     template <bool Magnified>
     ORV_AVX2_INLINE __m256i Fetch(__m256i tx, __m256i ty, int count) const {
         const __m256i ix = _mm256_and_si256(_mm256_srli_epi32(tx, 16), m_maskX);
@@ -142,40 +143,47 @@ public:
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, first)) == -1)
                 return _mm256_set1_epi32(static_cast<int>(m_texels[_mm256_cvtsi256_si32(index)]));
         }
-        const __m256i low = FourTexels(_mm256_castsi256_si128(index), _mm256_setzero_si256(), 0);
-        if (count <= 4) return low;
-        return FourTexels(_mm256_extracti128_si256(index, 1), low, 4);
+        alignas(32) uint32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        const auto texel = [&](int lane) ORV_AVX2_INLINE {
+            return _mm256_set1_epi32(static_cast<int>(m_texels[at[lane]]));
+        };
+        __m256i t = _mm256_castsi128_si256(_mm_cvtsi32_si128(static_cast<int>(m_texels[at[0]])));
+        t = _mm256_blend_epi32(t, texel(1), 0x02);
+        t = _mm256_blend_epi32(t, texel(2), 0x04);
+        t = _mm256_blend_epi32(t, texel(3), 0x08);
+        if (count <= 4) return t;
+        t = _mm256_blend_epi32(t, texel(4), 0x10);
+        t = _mm256_blend_epi32(t, texel(5), 0x20);
+        t = _mm256_blend_epi32(t, texel(6), 0x40);
+        return _mm256_blend_epi32(t, texel(7), 0x80);
     }
 
+    // With every channel of m below 255, floor(t * m / 255) is the high half
+    // of t * (257 * m + 1): exact for all t and m < 255.
+    static bool OneProduct(uint32_t source) {
+        return (source & 0xFF) != 0xFF && (source >> 8 & 0xFF) != 0xFF && (source >> 16 & 0xFF) != 0xFF;
+    }
+
+    template <bool OneProduct>
     ORV_AVX2_INLINE __m256i Blend(__m256i old, __m256i t) const {
         const __m256i kept = Add ? old : Weigh(old, m_fd);
-        return _mm256_and_si256(_mm256_adds_epu8(kept, Weigh(t, m_source)), _mm256_set1_epi32(0x00FFFFFF));
+        __m256i weighed;
+        if (OneProduct) {
+            const __m256i zero = _mm256_setzero_si256();
+            weighed = _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(t, zero), m_sourceProduct),
+                                          _mm256_mulhi_epu16(_mm256_unpackhi_epi8(t, zero), m_sourceProduct));
+        } else {
+            weighed = Weigh(t, m_source);
+        }
+        return _mm256_and_si256(_mm256_adds_epu8(kept, weighed), _mm256_set1_epi32(0x00FFFFFF));
     }
 
 private:
-    // The texels at four indices blended into lanes first..first+3 of into.
-    ORV_AVX2_INLINE __m256i FourTexels(__m128i index, __m256i into, int first) const {
-        const uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(index));
-        const uint64_t b = static_cast<uint64_t>(_mm_extract_epi64(index, 1));
-        const auto at = [&](uint64_t i) ORV_AVX2_INLINE {
-            return _mm256_set1_epi32(static_cast<int>(m_texels[static_cast<uint32_t>(i)]));
-        };
-        if (first == 0) {
-            into = _mm256_castsi128_si256(_mm_cvtsi32_si128(static_cast<int>(m_texels[static_cast<uint32_t>(a)])));
-            into = _mm256_blend_epi32(into, at(a >> 32), 0x02);
-            into = _mm256_blend_epi32(into, at(b), 0x04);
-            return _mm256_blend_epi32(into, at(b >> 32), 0x08);
-        }
-        into = _mm256_blend_epi32(into, at(a), 0x10);
-        into = _mm256_blend_epi32(into, at(a >> 32), 0x20);
-        into = _mm256_blend_epi32(into, at(b), 0x40);
-        return _mm256_blend_epi32(into, at(b >> 32), 0x80);
-    }
-
     const uint32_t* m_texels;
     __m256i m_maskX, m_maskY;
     __m128i m_shift;
-    __m256i m_source, m_fd;
+    __m256i m_source, m_sourceProduct, m_fd;
 };
 
 }  // namespace avx2
@@ -193,16 +201,23 @@ public:
 
     ORV_AVX2 void Rows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) const {
         if (from >= to) return;
-        if (avx2::SmallStep(m_k.txdx) && avx2::SmallStep(m_k.tydx))
-            RowsOf<true>(target, left, right, from, to);
-        else
-            RowsOf<false>(target, left, right, from, to);
+        const bool magnified = avx2::SmallStep(m_k.txdx) && avx2::SmallStep(m_k.tydx);
+        if (avx2::TexturedPixels<Add>::OneProduct(m_k.source)) {
+            if (magnified)
+                RowsOf<true, true>(target, left, right, from, to);
+            else
+                RowsOf<false, true>(target, left, right, from, to);
+        } else if (magnified) {
+            RowsOf<true, false>(target, left, right, from, to);
+        } else {
+            RowsOf<false, false>(target, left, right, from, to);
+        }
     }
 
 private:
     // The row loop, with the texel position at each row's start carried down
     // the rows instead of worked out afresh.
-    template <bool Magnified>
+    template <bool Magnified, bool OneProduct>
     ORV_AVX2_INLINE void RowsOf(Surface& target, EdgeStepper& leftEdge, EdgeStepper& rightEdge, int64_t from,
                                 int64_t to) const {
         const SpanConstants k = m_k;
@@ -232,7 +247,7 @@ private:
             int x = x0;
             for (; x + 8 <= x1; x += 8) {
                 avx2::Store8(row + x,
-                             texture.Blend(avx2::Load8(row + x), texture.template Fetch<Magnified>(tx, ty, 8)));
+                             texture.template Blend<OneProduct>(avx2::Load8(row + x), texture.template Fetch<Magnified>(tx, ty, 8)));
                 tx = _mm256_add_epi32(tx, stepX);
                 ty = _mm256_add_epi32(ty, stepY);
             }
@@ -249,7 +264,7 @@ private:
                 }
                 const __m256i old = avx2::Load8(row + base);
                 const __m256i t = texture.template Fetch<Magnified>(tx, ty, x1 - base);
-                avx2::Store8(row + base, _mm256_blendv_epi8(old, texture.Blend(old, t), inside));
+                avx2::Store8(row + base, _mm256_blendv_epi8(old, texture.template Blend<OneProduct>(old, t), inside));
             }
         }
         leftEdge = left;

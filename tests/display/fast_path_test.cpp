@@ -140,5 +140,36 @@ TEST_P(FastPath, MatchesTheReferenceOnSmallQuadsAtTheEdges) {
     }
 }
 
+// Textured sprites at full alpha whose colour has channels at 255, next to
+// channels just below it and at nothing: the texel weighing takes a different
+// route when a channel's factor is full.
+TEST_P(FastPath, MatchesTheReferenceOnFullColourChannels) {
+    const uint32_t colours[] = {0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFEFEFE, 0xFFFE01FF, 0xFF000000};
+    Surface textures[] = {Surface(128, 128), Surface(4, 4)};
+    for (uint32_t i = 0; i < 2; ++i) test::FillRandom(textures[i], 300 + i);
+    std::mt19937 rng(45);
+    for (const uint32_t colour : colours) {
+        for (int round = 0; round < 8; ++round) {
+            Pair pair(53, 40, colour + static_cast<uint32_t>(round), GetParam());
+            const Surface* texture = &textures[round % 2];
+            pair.Both([&](Device& d) {
+                if (round % 4 < 2)
+                    test::UseAdditive(d);
+                else
+                    test::UseMix(d);
+                d.SetTexture(0, texture);
+                d.BeginScene();
+            });
+            for (int n = 0; n < 10; ++n) {
+                const float h = 2 + static_cast<float>(rng() % 24);
+                const float x = Coordinate(rng, -h, 53 + h), y = Coordinate(rng, -h, 40 + h);
+                const auto quad = test::Quad(x, y - h, x + h, y, x - h, y, x, y + h, colour);
+                pair.Both([&](Device& d) { test::Draw(d, quad); });
+            }
+            ASSERT_TRUE(pair.Same()) << std::hex << "colour " << colour << std::dec << " round " << round;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv
