@@ -228,10 +228,14 @@ private:
         EdgeStepper left = leftEdge, right = rightEdge;
         const int width = k.rowWidth;
         uint32_t* row = target.Row(static_cast<int>(from));
-        // The texel position of pixel 0 of the row, modulo 2^32.
+        // The texel positions of pixels 0..7 of the row, modulo 2^32.
         const TexelPos start = TexelPosAt(k, 0, static_cast<int>(from));
-        uint32_t rowTx = start.tx, rowTy = start.ty;
-        for (int64_t y = from; y < to; ++y, row += width, rowTx += k.txdy, rowTy += k.tydy) {
+        __m256i rowX = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start.tx)), offX);
+        __m256i rowY = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(start.ty)), offY);
+        const __m256i downX = _mm256_set1_epi32(static_cast<int>(k.txdy));
+        const __m256i downY = _mm256_set1_epi32(static_cast<int>(k.tydy));
+        for (int64_t y = from; y < to;
+             ++y, row += width, rowX = _mm256_add_epi32(rowX, downX), rowY = _mm256_add_epi32(rowY, downY)) {
             const int x0 = static_cast<int>(std::max<int64_t>(left.X(), 0));
             const int x1 = static_cast<int>(std::min<int64_t>(right.X(), width));
             left.Step();
@@ -239,8 +243,8 @@ private:
             if (x0 >= x1) continue;
             const auto lanesAt = [&](int x, __m256i& tx, __m256i& ty) ORV_AVX2_INLINE {
                 const uint32_t dx = static_cast<uint32_t>(x);
-                tx = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(rowTx + dx * k.txdx)), offX);
-                ty = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(rowTy + dx * k.tydx)), offY);
+                tx = _mm256_add_epi32(rowX, _mm256_set1_epi32(static_cast<int>(dx * k.txdx)));
+                ty = _mm256_add_epi32(rowY, _mm256_set1_epi32(static_cast<int>(dx * k.tydx)));
             };
             __m256i tx, ty;
             lanesAt(x0, tx, ty);
