@@ -25,10 +25,11 @@ namespace avx2 {
 // floor(x / 255) = ((x + 1) * 257) >> 16, for x + 1 already formed.
 ORV_AVX2_INLINE inline __m256i Div255Plus1(__m256i x1) { return _mm256_mulhi_epu16(x1, _mm256_set1_epi16(257)); }
 
-// Blue, green, red, padding of a pixel in the 16-bit lanes of unpacked pixels.
-ORV_AVX2_INLINE inline __m256i ChannelLanes(uint32_t pixel) {
-    const uint64_t b = pixel & 0xFF, g = pixel >> 8 & 0xFF, r = pixel >> 16 & 0xFF;
-    return _mm256_set1_epi64x(static_cast<long long>(b | g << 16 | r << 32));
+// Blue, green, red, padding of a pixel as the 16-bit lanes of an unpacked
+// pixel, each channel c as c * times + plus (which must stay below 2^16).
+inline uint64_t ChannelWords(uint32_t pixel, uint64_t times = 1, uint64_t plus = 0) {
+    const auto word = [&](int shift) { return (pixel >> shift & 0xFF) * times + plus; };
+    return word(0) | word(8) << 16 | word(16) << 32;
 }
 
 ORV_AVX2_INLINE inline __m256i Load8(const uint32_t* p) {
@@ -118,13 +119,15 @@ inline bool SmallStep(uint32_t step) { return step + 0x2000u <= 0x4000u; }
 template <bool Add>
 class TexturedPixels {
 public:
-    ORV_AVX2_INLINE explicit TexturedPixels(const SpanConstants& k)
+    // sourceWords and productWords as ChannelWords gives them for m, and for
+    // 257 * m + 1 when OneProduct holds.
+    ORV_AVX2_INLINE TexturedPixels(const SpanConstants& k, uint64_t sourceWords, uint64_t productWords)
         : m_texels(k.texels),
           m_maskX(_mm256_set1_epi32(static_cast<int>(k.maskX))),
           m_maskY(_mm256_set1_epi32(static_cast<int>(k.maskY))),
           m_shift(_mm_cvtsi32_si128(static_cast<int>(k.texShift))),
-          m_source(ChannelLanes(k.source)),
-          m_sourceProduct(_mm256_add_epi16(_mm256_mullo_epi16(m_source, _mm256_set1_epi16(257)), _mm256_set1_epi16(1))),
+          m_source(_mm256_set1_epi64x(static_cast<long long>(sourceWords))),
+          m_sourceProduct(_mm256_set1_epi64x(static_cast<long long>(productWords))),
           m_fd(_mm256_set1_epi16(static_cast<short>(k.fd))) {}
 
     // The texels at the positions (tx, ty) of lanes [0, count), wrapped;
@@ -192,7 +195,12 @@ private:
 template <bool Add>
 class Avx2TexturedSpan {
 public:
-    explicit Avx2TexturedSpan(const SpanConstants& k) : m_k(k) {
+    explicit Avx2TexturedSpan(const SpanConstants& k)
+        : m_k(k),
+          m_magnified(avx2::SmallStep(k.txdx) && avx2::SmallStep(k.tydx)),
+          m_oneProduct(avx2::TexturedPixels<Add>::OneProduct(k.source)),
+          m_sourceWords(avx2::ChannelWords(k.source)),
+          m_productWords(m_oneProduct ? avx2::ChannelWords(k.source, 257, 1) : 0) {
         for (uint32_t i = 0; i < 8; ++i) {
             m_offX[i] = i * k.txdx;
             m_offY[i] = i * k.tydx;
@@ -201,13 +209,12 @@ public:
 
     ORV_AVX2 void Rows(Surface& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) const {
         if (from >= to) return;
-        const bool magnified = avx2::SmallStep(m_k.txdx) && avx2::SmallStep(m_k.tydx);
-        if (avx2::TexturedPixels<Add>::OneProduct(m_k.source)) {
-            if (magnified)
+        if (m_oneProduct) {
+            if (m_magnified)
                 RowsOf<true, true>(target, left, right, from, to);
             else
                 RowsOf<false, true>(target, left, right, from, to);
-        } else if (magnified) {
+        } else if (m_magnified) {
             RowsOf<true, false>(target, left, right, from, to);
         } else {
             RowsOf<false, false>(target, left, right, from, to);
@@ -221,7 +228,7 @@ private:
     ORV_AVX2_INLINE void RowsOf(Surface& target, EdgeStepper& leftEdge, EdgeStepper& rightEdge, int64_t from,
                                 int64_t to) const {
         const SpanConstants k = m_k;
-        const avx2::TexturedPixels<Add> texture(k);
+        const avx2::TexturedPixels<Add> texture(k, m_sourceWords, m_productWords);
         const __m256i offX = avx2::Load8(m_offX), offY = avx2::Load8(m_offY);
         const __m256i stepX = _mm256_set1_epi32(static_cast<int>(8 * k.txdx));
         const __m256i stepY = _mm256_set1_epi32(static_cast<int>(8 * k.tydx));
@@ -276,6 +283,8 @@ private:
     }
 
     SpanConstants m_k;
+    bool m_magnified, m_oneProduct;
+    uint64_t m_sourceWords, m_productWords;
     alignas(32) uint32_t m_offX[8];
     alignas(32) uint32_t m_offY[8];
 };
