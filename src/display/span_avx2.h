@@ -124,8 +124,8 @@ public:
     ORV_AVX2_INLINE TexturedPixels(const SpanConstants& k, uint64_t sourceWords, uint64_t productWords)
         : m_texels(k.texels),
           m_maskX(_mm256_set1_epi32(static_cast<int>(k.maskX))),
-          m_maskY(_mm256_set1_epi32(static_cast<int>(k.maskY))),
-          m_shift(_mm_cvtsi32_si128(static_cast<int>(k.texShift))),
+          m_rowMask(_mm256_set1_epi32(static_cast<int>(k.maskY << k.texShift))),
+          m_rowShift(_mm_cvtsi32_si128(16 - static_cast<int>(k.texShift))),
           m_source(_mm256_set1_epi64x(static_cast<long long>(sourceWords))),
           m_sourceProduct(_mm256_set1_epi64x(static_cast<long long>(productWords))),
           m_fd(_mm256_set1_epi16(static_cast<short>(k.fd))) {}
@@ -139,8 +139,10 @@ public:
     template <bool Magnified>
     ORV_AVX2_INLINE __m256i Fetch(__m256i tx, __m256i ty, int count) const {
         const __m256i ix = _mm256_and_si256(_mm256_srli_epi32(tx, 16), m_maskX);
-        const __m256i iy = _mm256_and_si256(_mm256_srli_epi32(ty, 16), m_maskY);
-        const __m256i index = _mm256_or_si256(_mm256_sll_epi32(iy, m_shift), ix);
+        // The row's first texel, ty >> 16 << texShift, in one shift: no
+        // surface is wider than 2^16 texels.
+        const __m256i rowStart = _mm256_and_si256(_mm256_srl_epi32(ty, m_rowShift), m_rowMask);
+        const __m256i index = _mm256_or_si256(rowStart, ix);
         if (Magnified) {
             const __m256i first = _mm256_permutevar8x32_epi32(index, _mm256_setzero_si256());
             if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(index, first)) == -1)
@@ -184,8 +186,8 @@ public:
 
 private:
     const uint32_t* m_texels;
-    __m256i m_maskX, m_maskY;
-    __m128i m_shift;
+    __m256i m_maskX, m_rowMask;
+    __m128i m_rowShift;
     __m256i m_source, m_sourceProduct, m_fd;
 };
 

@@ -171,5 +171,30 @@ TEST_P(FastPath, MatchesTheReferenceOnFullColourChannels) {
     }
 }
 
+// The widest textures a surface can be, next to a narrow one of the same area.
+TEST_P(FastPath, MatchesTheReferenceOnTheWidestTextures) {
+    std::mt19937 rng(46);
+    for (const int width : {16384, 2}) {
+        Surface texture(width, 32768 / width);
+        test::FillRandom(texture, static_cast<uint32_t>(width));
+        Pair pair(61, 37, static_cast<uint32_t>(width), GetParam());
+        pair.Both([&](Device& d) {
+            test::UseAdditive(d);
+            d.SetTexture(0, &texture);
+            d.BeginScene();
+        });
+        for (int n = 0; n < 12; ++n) {
+            TLVertex v[4];
+            const uint32_t colour = static_cast<uint32_t>(rng());
+            for (auto& p : v)
+                p = test::Vertex(Coordinate(rng, -10, 70), Coordinate(rng, -10, 45), colour,
+                                 std::uniform_real_distribution<float>(-2, 3)(rng),
+                                 std::uniform_real_distribution<float>(-2, 3)(rng));
+            pair.Both([&](Device& d) { d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0); });
+        }
+        ASSERT_TRUE(pair.Same()) << "texture width " << width;
+    }
+}
+
 }  // namespace
 }  // namespace orv
