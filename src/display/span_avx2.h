@@ -268,7 +268,7 @@ private:
                 // A last group placed so it ends inside the row; only span lanes change.
                 int base = x;
                 __m256i inside;
-                if (x > width - 8) {
+                if (x > width - 8) [[unlikely]] {
                     base = width - 8;
                     lanesAt(base, tx, ty);
                     inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
