@@ -171,6 +171,29 @@ TEST_P(FastPath, MatchesTheReferenceOnFullColourChannels) {
     }
 }
 
+// Every texel value under every colour factor below 255, on black so that no
+// sum saturates: each texel of a 16 x 16 texture lands on its own pixel.
+TEST_P(FastPath, WeighsEveryTexelByEveryFactorExactly) {
+    Surface texture(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) texture.Row(y)[x] = static_cast<uint32_t>(y * 16 + x) * 0x010101u;
+    for (uint32_t m = 0; m < 255; ++m) {
+        Pair pair(16, 16, m, GetParam());
+        const uint32_t colour = 0xFF000000u | m << 16 | (m + 85) % 255 << 8 | (m + 170) % 255;
+        pair.fast.BltColorFill(InRect(0, 0, 16, 16), 0);
+        pair.reference.BltColorFill(InRect(0, 0, 16, 16), 0);
+        pair.Both([&](Device& d) {
+            test::UseAdditive(d);
+            d.SetTexture(0, &texture);
+            d.BeginScene();
+            test::Draw(d, test::Box(-0.5f, -0.5f, 15.5f, 15.5f, colour));
+        });
+        ASSERT_TRUE(pair.Same()) << "factor " << m;
+        // The white texel gives the factor itself.
+        ASSERT_EQ(pair.fast.Row(15)[15], colour & 0x00FFFFFFu) << "factor " << m;
+    }
+}
+
 // The widest textures a surface can be, next to a narrow one of the same area.
 TEST_P(FastPath, MatchesTheReferenceOnTheWidestTextures) {
     std::mt19937 rng(46);
