@@ -53,6 +53,20 @@ ORV_AVX2_INLINE inline __m256i FirstLanes(int n) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLaneMasks + 8 - n));
 }
 
+// The last group of a span from x to x1 in a row of width pixels: placed at
+// base so that it ends inside the row, with the span's lanes set in inside.
+struct LastGroup {
+    int base;
+    __m256i inside;
+};
+ORV_AVX2_INLINE inline LastGroup LastGroupOf(int x, int x1, int width) {
+    if (x > width - 8) [[unlikely]] {
+        const int base = width - 8;
+        return {base, _mm256_andnot_si256(FirstLanes(x - base), FirstLanes(x1 - base))};
+    }
+    return {x, FirstLanes(x1 - x)};
+}
+
 // The rows from..to of a polygon part, each row's covered pixels handed to
 // fill(row, x0, x1, y); inlined into the span's own row loop, which holds the
 // span's constants in registers across all its rows.
@@ -95,11 +109,10 @@ public:
             int x = x0;
             for (; x + 8 <= x1; x += 8) avx2::Store8(row + x, pixels(avx2::Load8(row + x)));
             if (x < x1) {
-                // A last group placed so it ends inside the row; only span lanes change.
-                const int base = std::min(x, width - 8);
-                const __m256i inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
-                const __m256i old = avx2::Load8(row + base);
-                avx2::Store8(row + base, _mm256_blendv_epi8(old, pixels(old), inside));
+                // Only the span's lanes of the last group change.
+                const avx2::LastGroup last = avx2::LastGroupOf(x, x1, width);
+                const __m256i old = avx2::Load8(row + last.base);
+                avx2::Store8(row + last.base, _mm256_blendv_epi8(old, pixels(old), last.inside));
             }
         });
     }
@@ -265,19 +278,14 @@ private:
                 ty = _mm256_add_epi32(ty, stepY);
             }
             if (x < x1) {
-                // A last group placed so it ends inside the row; only span lanes change.
-                int base = x;
-                __m256i inside;
-                if (x > width - 8) [[unlikely]] {
-                    base = width - 8;
-                    lanesAt(base, tx, ty);
-                    inside = _mm256_andnot_si256(avx2::FirstLanes(x - base), avx2::FirstLanes(x1 - base));
-                } else {
-                    inside = avx2::FirstLanes(x1 - base);
-                }
-                const __m256i old = avx2::Load8(row + base);
-                const __m256i t = texture.template Fetch<Magnified>(tx, ty, x1 - base);
-                avx2::Store8(row + base, _mm256_blendv_epi8(old, texture.template Blend<OneProduct>(old, t), inside));
+                // Only the span's lanes of the last group change.
+                const avx2::LastGroup last = avx2::LastGroupOf(x, x1, width);
+                if (last.base != x) [[unlikely]]
+                    lanesAt(last.base, tx, ty);
+                const __m256i old = avx2::Load8(row + last.base);
+                const __m256i t = texture.template Fetch<Magnified>(tx, ty, x1 - last.base);
+                avx2::Store8(row + last.base,
+                             _mm256_blendv_epi8(old, texture.template Blend<OneProduct>(old, t), last.inside));
             }
         }
         leftEdge = left;

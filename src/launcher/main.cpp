@@ -39,19 +39,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Orvandel"));
 
     try {
-        switch (mode) {
-        case orv::LaunchMode::Preview:
-            return 0;
-        case orv::LaunchMode::Show: {
+        if (mode == orv::LaunchMode::Show) {
             static orv::SettingsStore settings;
             auto* window = new orv::Form1(settings, [&lock] { lock.Release(); });
-            window->Load();
+            window->Load();  // runs the show and ends the program itself
         }
-        case orv::LaunchMode::Options:
-            return orv::RunOptionsDialog();
-        }
+        return orv::RunOptionsDialog();
     } catch (const std::exception& e) {
         return ReportRunTimeError(e.what());
     }
-    return 0;
 }
