@@ -35,6 +35,9 @@ double RoundToInteger(double v) {
     return (v + kShift) - kShift;
 }
 
+// +1 and -1, to set signs without a branch on a sign no predictor can guess.
+constexpr double kSign[2] = {1, -1};
+
 // An angle reduced to r = hi + lo, |r| <= 0.7854, with x = r + quadrant pi/2
 // (mod 2 pi) and |x - quadrant pi/2 - (hi + lo)| <= err (mod 2 pi).
 struct Reduced {
@@ -42,18 +45,21 @@ struct Reduced {
     int quadrant;
 };
 
-constexpr double kQuarterPi = 0x1.921fb54442d18p-1;  // RN(pi/4), just below pi/4
-constexpr double kCodyWaiteLimit = 0x1.86ap20;        // 1.6e6: |k| stays below 2^20
+constexpr double kCodyWaiteLimit = 0x1.86ap20;  // 1.6e6: |k| stays below 2^20
 
-Reduced Reduce(double x) {
-    const double ax = std::fabs(x);
-    if (ax <= kQuarterPi) return {x, 0, 0, 0};
-    if (ax < kCodyWaiteLimit) {
+// The fast path is a long chain of dependent operations; kept in one piece,
+// its parts pass their doubles in registers rather than through memory.
+#define ORV_INLINE [[gnu::always_inline]] inline
+
+Reduced ReduceHuge(double x);
+
+ORV_INLINE Reduced Reduce(double x) {
+    if (std::fabs(x) < kCodyWaiteLimit) {
         // Cody and Waite: k C1 and k C2 are exact and so is x - k C1 (both are
-        // multiples of 2^-53 and differ by less than 1); the two sums are
-        // exact; what is left is k delta, the rounding of the last two
+        // multiples of 2^-53 and differ by less than 1, or k = 0); the two sums
+        // are exact; what is left is k delta, the rounding of the last two
         // additions (under 2u^2 (|s| + |t|) + u |k C3l| <= 2^-102.9 |r| + 2^-136)
-        // and the product k C3l (exact).
+        // and the product k C3l (exact). For |x| <= pi/4, k = 0 and r = x.
         const double k = RoundToInteger(x * kTwoOverPi);
         const double r1 = x - k * kPiOver2C1;
         const Pair s = TwoSum(r1, -(k * kPiOver2C2));
@@ -63,6 +69,10 @@ Reduced Reduce(double x) {
         const double err = std::fabs(k) * kPiOver2Delta + 0x1p-102 * std::fabs(r.hi) + 0x1p-135;
         return {r.hi, r.lo, err, static_cast<int>(static_cast<int64_t>(k) & 3)};
     }
+    return ReduceHuge(x);
+}
+
+[[gnu::noinline]] Reduced ReduceHuge(double x) {
     // Payne and Hanek at 192 bits: f within 2 ulps, r = f pi/2 within 5, and
     // hi + lo, the first 106 bits of r, within 2^-104 |r| of it.
     constexpr int kWords = 6;
@@ -70,11 +80,11 @@ Reduced Reduce(double x) {
     const Fixed r = Mul(red.f, PiOver2(kWords));
     const double hi = TruncateToDouble(r);
     const double lo = TruncateToDouble(Sub(r, FromDouble(hi, kWords)));
-    Pair rr = FastTwoSum(hi, lo);
-    int quadrant = red.quadrant;
-    if (red.negative) rr = {-rr.hi, -rr.lo};
-    if (x < 0) rr = {-rr.hi, -rr.lo}, quadrant = (4 - quadrant) & 3;
-    return {rr.hi, rr.lo, 0x1.8p-190 + 0x1p-103 * std::fabs(rr.hi), quadrant};
+    const Pair rr = FastTwoSum(hi, lo);
+    // |x| = quadrant pi/2 +- r; x = -(quadrant pi/2 +- r) for x < 0.
+    const double sign = kSign[red.negative != (x < 0)];
+    const int quadrant = x < 0 ? (4 - red.quadrant) & 3 : red.quadrant;
+    return {sign * rr.hi, sign * rr.lo, 0x1.8p-190 + 0x1p-103 * std::fabs(rr.hi), quadrant};
 }
 
 // r = +-(a + zh + zl) with a = j/128 from the table, |zh| <= 2^-8,
@@ -84,27 +94,29 @@ Reduced Reduce(double x) {
 //     square, cl = -(its low part)/2 + zh^4 (1/24 - ...) in double),
 //   s = sin zh - zh within 4.75u |s| (zh^3 (-1/6 + ...) in double).
 struct Rotation {
-    const SinCosEntry* entry;
-    bool negative;
+    const double* entry;  // sin a hi, lo, cos a hi, lo, and the split heads
+    bool negative;        // r < 0
     double zh, zl, ch, cl, s;
+    Pair zs;  // the split of zh
 };
 
-Rotation Prepare(const Reduced& r) {
+ORV_INLINE Rotation Prepare(const Reduced& r) {
     const bool negative = r.hi < 0;
-    const double rho = negative ? -r.hi : r.hi;
+    const double rho = std::fabs(r.hi);
     // 128 rho is exact and rounded exactly, so |zh| <= 2^-8, and zh is exact:
     // a multiple of ulp(rho), at most rho when j > 0.
     const int j = static_cast<int>(RoundToInteger(rho * 128));
     assert(j >= 0 && j <= 101);
     const double zh = rho - j * 0x1p-7;
-    const Pair q = TwoProduct(zh, zh);
+    const Pair zs = Split(zh);
+    const Pair q = TwoProduct(zh, zs, zh, zs);
     const double w = q.hi;
     const double* S = kSinCoeffs;
     const double* C = kCosCoeffs;
     const double ps = S[0] + w * (S[1] + w * (S[2] + w * (S[3] + w * S[4])));
     const double pc = C[0] + w * (C[1] + w * (C[2] + w * C[3]));
-    return {&kSinCosTable[j], negative, zh, negative ? -r.lo : r.lo, -0.5 * q.hi, -0.5 * q.lo + (w * w) * pc,
-            (zh * w) * ps};
+    return {kSinCosTable[j], negative,     zh, kSign[negative] * r.lo, -0.5 * q.hi, -0.5 * q.lo + (w * w) * pc,
+            (zh * w) * ps,   zs};
 }
 
 // Y = P cos z + Q sin z for z = zh + zl, with (P, Q) = (sin a, cos a) (giving
@@ -116,11 +128,10 @@ Rotation Prepare(const Reduced& r) {
 //   + 2^-84.2 |Y|    (c within 2^-86.8 times P, the low sums, the table,
 //                     the product Q zh, the zl terms dropped),
 // bounded by 10u |D| + 2^-82 |hi|.
-Approx Rotate(double Ph, double Pl, double Qh, double Ql, const Rotation& z) {
-    const Pair zs = Split(z.zh);
-    const Pair b = TwoProduct(Qh, Split(Qh), z.zh, zs);
+ORV_INLINE Approx Rotate(double Ph, double Pl, Pair Ps, double Qh, double Ql, Pair Qs, const Rotation& z) {
+    const Pair b = TwoProduct(Qh, Qs, z.zh, z.zs);
     const double bl = b.lo + Ql * z.zh;
-    const Pair m = TwoProduct(Ph, z.ch);
+    const Pair m = TwoProduct(Ph, Ps, z.ch, Split(z.ch));
     const double ml = m.lo + (Ph * z.cl + Pl * z.ch);
     const double slope = (Qh + Qh * z.ch) - Ph * (z.zh + z.s);
     const double D = Qh * z.s + z.zl * slope;
@@ -132,28 +143,23 @@ Approx Rotate(double Ph, double Pl, double Qh, double Ql, const Rotation& z) {
 }
 
 // sin(x) for x = r + quadrant pi/2: quadrant 0: sin r, 1: cos r, 2: -sin r,
-// 3: -cos r; cos x is the same with the next quadrant.
-Approx InQuadrant(const Rotation& z, int quadrant) {
-    const SinCosEntry& e = *z.entry;
-    Approx a;
-    bool negative = (quadrant & 2) != 0;
-    if ((quadrant & 1) == 0) {
-        a = Rotate(e.sinHi, e.sinLo, e.cosHi, e.cosLo, z);
-        negative = negative != z.negative;
-    } else {
-        a = Rotate(e.cosHi, e.cosLo, -e.sinHi, -e.sinLo, z);
-    }
-    return negative ? Approx{-a.hi, -a.lo, a.err} : a;
+// 3: -cos r (sin r = -sin |r| for r < 0); cos x is the same with the next
+// quadrant. The quadrant picks table columns and signs, not branches.
+ORV_INLINE Approx InQuadrant(const Rotation& z, int quadrant, const Reduced& r) {
+    const int odd = quadrant & 1;
+    const double* e = z.entry;
+    const double* p = e + 2 * odd;      // sin a, or cos a
+    const double* q = e + 2 - 2 * odd;  // cos a, or sin a (negated)
+    const double ph = e[4 + odd], qh = e[5 - odd];
+    const double qs = kSign[odd];
+    const Approx a = Rotate(p[0], p[1], {ph, p[0] - ph}, qs * q[0], qs * q[1], {qs * qh, qs * (q[0] - qh)}, z);
+    const bool negative = ((quadrant & 2) != 0) != (odd == 0 && z.negative);
+    const double sign = kSign[negative];
+    return {sign * a.hi, sign * a.lo, a.err + r.err};  // |d sin / dr| <= 1
 }
 
-Approx WithReduction(Approx a, const Reduced& r) {
-    a.err += r.err;  // |d sin / dr| <= 1
-    return a;
-}
-
-}  // namespace
-
-bool RoundsToHi(const Approx& a) {
+// Ziv's rounding test: every number within err of hi + lo rounds to hi.
+ORV_INLINE bool Decided(const Approx& a) {
     const uint64_t bits = std::bit_cast<uint64_t>(a.hi);
     const uint64_t exponent = bits & 0x7ff0000000000000u;
     assert(exponent >= (uint64_t{64} << 52));
@@ -165,14 +171,10 @@ bool RoundsToHi(const Approx& a) {
     return std::fabs(a.lo) + a.err < half;
 }
 
-Approx SinFast(double x) {
+// sine (shift 0) or cosine (shift 1): cos x = sin(x + pi/2).
+ORV_INLINE Approx SinOrCosFast(double x, int shift) {
     const Reduced r = Reduce(x);
-    return WithReduction(InQuadrant(Prepare(r), r.quadrant), r);
-}
-
-Approx CosFast(double x) {
-    const Reduced r = Reduce(x);
-    return WithReduction(InQuadrant(Prepare(r), (r.quadrant + 1) & 3), r);
+    return InQuadrant(Prepare(r), (r.quadrant + shift) & 3, r);
 }
 
 // atan |x| = atan c + atan z, z = (|x| - c) / (1 + c |x|), for |x| <= 1, or
@@ -180,16 +182,16 @@ Approx CosFast(double x) {
 // c = i/128 the nearest to |x| or to RN(1/|x|) and |z| <= 2^-8 (1 + 2^-45).
 // Numerator and denominator are double-doubles within 3u^2 (c has 8 bits,
 // so c |x| splits exactly), z = zh + zl within 2^-101.6 |z| after the
-// division. Then atan z = zh + zl (1 - zh^2) + T, T = zh^3 (-1/3 + ...) in
-// double within 4.75u |T|. The error is at most 5.76u |T| + 2^-100.3 |Y|,
-// bounded by 7u |T| + 2^-98 |hi|.
-Approx AtanFast(double x) {
+// division (z = |x| exactly when c = 0). Then atan z = zh + zl (1 - zh^2) + T,
+// T = zh^3 (-1/3 + ...) in double within 4.75u |T|. The error is at most
+// 5.76u |T| + 2^-100.3 |Y|, bounded by 7u |T| + 2^-98 |hi|.
+ORV_INLINE Approx AtanFastInline(double x) {
     const double ax = std::fabs(x);
-    const bool inverted = ax > 1;
+    const int inverted = ax > 1;
     const int i = static_cast<int>(RoundToInteger(inverted ? 128 / ax : 128 * ax));
-    const double c = i * 0x1p-7;
     double zh = ax, zl = 0;
     if (i != 0 || inverted) {
+        const double c = i * 0x1p-7;
         const Pair p = TwoProduct(c, {c, 0}, ax, Split(ax));
         Pair n, d;
         if (!inverted) {
@@ -209,34 +211,34 @@ Approx AtanFast(double x) {
     const double* A = kAtanCoeffs;
     const double pa = A[0] + w * (A[1] + w * (A[2] + w * (A[3] + w * (A[4] + w * A[5]))));
     const double T = (zh * w) * pa;
-    const double zlo = zl * (1 - w);
-    const AtanEntry& e = kAtanTable[i];
-    Pair y;
-    if (!inverted) {
-        const Pair u = FastTwoSum(e.hi, zh);  // atan c >= 2^-7 (0.99) >= |zh|, or c = 0
-        y = FastTwoSum(u.hi, ((e.lo + u.lo) + zlo) + T);
-    } else {
-        const Pair b = FastTwoSum(kPiOver2Hi, -e.hi);
-        const double bl = b.lo + (kPiOver2Lo - e.lo);
-        const Pair u = FastTwoSum(b.hi, -zh);  // pi/2 - atan c >= pi/4
-        y = FastTwoSum(u.hi, ((bl + u.lo) - zlo) - T);
-    }
-    const Approx a{y.hi, y.lo, 0x1.cp-51 * std::fabs(T) + 0x1p-98 * std::fabs(y.hi)};
-    return x < 0 ? Approx{-a.hi, -a.lo, a.err} : a;
+    // Y = base + sign (zh + zl (1 - w) + T), base = atan c or pi/2 - atan c.
+    const double* base = kAtanTable[i] + 2 * inverted;
+    const double sign = kSign[inverted];
+    const Pair u = FastTwoSum(base[0], sign * zh);  // base >= 2^-7 (0.99) >= |zh|, or base = 0
+    const Pair y = FastTwoSum(u.hi, ((base[1] + u.lo) + sign * (zl * (1 - w))) + sign * T);
+    const double xs = kSign[x < 0];
+    return {xs * y.hi, xs * y.lo, 0x1.cp-51 * std::fabs(T) + 0x1p-98 * std::fabs(y.hi)};
 }
+
+}  // namespace
+
+bool RoundsToHi(const Approx& a) { return Decided(a); }
+Approx SinFast(double x) { return SinOrCosFast(x, 0); }
+Approx CosFast(double x) { return SinOrCosFast(x, 1); }
+Approx AtanFast(double x) { return AtanFastInline(x); }
 
 }  // namespace exact_math
 
 using exact_math::Approx;
-using exact_math::RoundsToHi;
+using exact_math::Decided;
 
 double Sin(double x) {
     const double ax = std::fabs(x);
     // Below 2^-26, x - sin x < x^3/6 is under half the spacing below x.
     if (ax < 0x1p-26) return x;
     if (!(ax <= DBL_MAX)) return x - x;  // NaN for an infinity, NaN kept
-    const Approx a = exact_math::SinFast(x);
-    return RoundsToHi(a) ? a.hi : exact_math::SinSlow(x);
+    const Approx a = exact_math::SinOrCosFast(x, 0);
+    return Decided(a) ? a.hi : exact_math::SinSlow(x);
 }
 
 double Cos(double x) {
@@ -244,8 +246,8 @@ double Cos(double x) {
     // Below 2^-27, 1 - cos x < x^2/2 is under a quarter of 2^-52.
     if (ax < 0x1p-27) return 1;
     if (!(ax <= DBL_MAX)) return x - x;
-    const Approx a = exact_math::CosFast(x);
-    return RoundsToHi(a) ? a.hi : exact_math::CosSlow(x);
+    const Approx a = exact_math::SinOrCosFast(x, 1);
+    return Decided(a) ? a.hi : exact_math::CosSlow(x);
 }
 
 SinCosValue SinCos(double x) {
@@ -254,9 +256,9 @@ SinCosValue SinCos(double x) {
     if (!(ax <= DBL_MAX)) return {x - x, x - x};
     const exact_math::Reduced r = exact_math::Reduce(x);
     const exact_math::Rotation z = exact_math::Prepare(r);
-    const Approx s = exact_math::WithReduction(exact_math::InQuadrant(z, r.quadrant), r);
-    const Approx c = exact_math::WithReduction(exact_math::InQuadrant(z, (r.quadrant + 1) & 3), r);
-    return {RoundsToHi(s) ? s.hi : exact_math::SinSlow(x), RoundsToHi(c) ? c.hi : exact_math::CosSlow(x)};
+    const Approx s = exact_math::InQuadrant(z, r.quadrant, r);
+    const Approx c = exact_math::InQuadrant(z, (r.quadrant + 1) & 3, r);
+    return {Decided(s) ? s.hi : exact_math::SinSlow(x), Decided(c) ? c.hi : exact_math::CosSlow(x)};
 }
 
 double Atan(double x) {
@@ -269,8 +271,8 @@ double Atan(double x) {
         if (ax != ax) return x + x;
         return x < 0 ? -exact_math::kPiOver2Hi : exact_math::kPiOver2Hi;
     }
-    const Approx a = exact_math::AtanFast(x);
-    return RoundsToHi(a) ? a.hi : exact_math::AtanSlow(x);
+    const Approx a = exact_math::AtanFastInline(x);
+    return Decided(a) ? a.hi : exact_math::AtanSlow(x);
 }
 
 }  // namespace orv

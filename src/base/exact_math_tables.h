@@ -22,17 +22,13 @@ extern const double kSinCoeffs[5];
 extern const double kCosCoeffs[4];
 extern const double kAtanCoeffs[6];
 
-// sin(j/128) and cos(j/128) for j = 0..101, each as hi + lo.
-struct SinCosEntry {
-    double sinHi, sinLo, cosHi, cosLo;
-};
-extern const SinCosEntry kSinCosTable[102];
+// sin(j/128) and cos(j/128) for j = 0..101, each as hi + lo, and the heads
+// of dd::Split of the two hi: {sin hi, sin lo, cos hi, cos lo, sin head, cos head}.
+extern const double kSinCosTable[102][6];
 
-// atan(i/128) for i = 0..128.
-struct AtanEntry {
-    double hi, lo;
-};
-extern const AtanEntry kAtanTable[129];
+// atan(i/128) for i = 0..128 and pi/2 - atan(i/128), each as hi + lo:
+// {atan hi, atan lo, pi/2 - atan hi, pi/2 - atan lo}.
+extern const double kAtanTable[129][4];
 
 // The bits of 2/pi and of pi/2 - 1 after the binary point, 32 to a word,
 // most significant first, truncated.

@@ -55,6 +55,12 @@ def bound(x):
     return f
 
 
+def veltkamp_head(a):
+    """The high part of the split of dd::Split, in the same double operations."""
+    c = 134217729.0 * a
+    return c - (c - a)
+
+
 def words(value, count):
     """The first 32 * count bits after the binary point of 0 <= value < 1."""
     out = []
@@ -112,21 +118,25 @@ def main():
     coeffs("kAtanCoeffs", [mpf(-1) ** n / (2 * n + 1) for n in range(1, ATAN_TERMS + 1)])
     w("")
 
-    w("// sin(j/128) and cos(j/128), each as a double-double.")
-    w("const SinCosEntry kSinCosTable[%d] = {" % (SINCOS_STEPS + 1))
+    w("// sin(j/128) and cos(j/128), each as a double-double, and the 26-bit")
+    w("// heads of the Veltkamp splits of the two high parts.")
+    w("const double kSinCosTable[%d][6] = {" % (SINCOS_STEPS + 1))
     for j in range(SINCOS_STEPS + 1):
         a = mpf(j) / 128
         sh, sl = dd(mpmath.sin(a))
         ch, cl = dd(mpmath.cos(a))
-        w("    {%s, %s, %s, %s}," % (hexf(sh), hexf(sl), hexf(ch), hexf(cl)))
+        w("    {%s, %s, %s, %s, %s, %s}," % (hexf(sh), hexf(sl), hexf(ch), hexf(cl),
+                                             veltkamp_head(float(sh)).hex(), veltkamp_head(float(ch)).hex()))
     w("};")
     w("")
 
-    w("// atan(i/128) as a double-double.")
-    w("const AtanEntry kAtanTable[%d] = {" % (ATAN_STEPS + 1))
+    w("// atan(i/128) and pi/2 - atan(i/128), each as a double-double.")
+    w("const double kAtanTable[%d][4] = {" % (ATAN_STEPS + 1))
     for i in range(ATAN_STEPS + 1):
-        ah, al = dd(mpmath.atan(mpf(i) / 128))
-        w("    {%s, %s}," % (hexf(ah), hexf(al)))
+        a = mpmath.atan(mpf(i) / 128)
+        ah, al = dd(a)
+        bh, bl = dd(pio2 - a)
+        w("    {%s, %s, %s, %s}," % (hexf(ah), hexf(al), hexf(bh), hexf(bl)))
     w("};")
     w("")
 
