@@ -14,12 +14,12 @@
 #include <QImage>
 #include <QString>
 
-#include "display/picture_box.h"
-#include "display/qt_text_renderer.h"
-#include "render/png_frames.h"
-#include "render/png_writer.h"
-#include "render/render_options.h"
-#include "render/render_run.h"
+#include "shells/qt/picture_box.h"
+#include "shells/qt/qt_text_renderer.h"
+#include "runner/png_frames.h"
+#include "runner/png_writer.h"
+#include "runner/render_options.h"
+#include "runner/render_run.h"
 
 namespace orv {
 namespace {
