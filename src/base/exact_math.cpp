@@ -2,9 +2,20 @@
 // arithmetic with a bound on its error, Ziv's rounding test, and the
 // multi-precision path of exact_math_slow.cpp when the test cannot decide.
 //
-// Error bounds below are in u = 2^-53 (one rounding of a double) and hold for
-// every argument of the fast path; tests/base/exact_math_test.cpp holds them
-// to a reference computed with mpmath.
+//   sin, cos: x = k pi/2 + r by Cody and Waite (|x| < 1.6e6) or by the exact
+//     reduction (beyond), r = hi + lo; r = +-(j/128 + z), |z| <= 2^-8, with
+//     sin and cos of j/128 from a table and Taylor polynomials in z.
+//   atan: atan |x| = atan(i/128) + atan z, or pi/2 - atan(i/128) - atan z
+//     for |x| > 1, |z| <= 2^-8, z from a double-double division.
+//
+// Each evaluation returns hi + lo and a bound err on |hi + lo - f(x)|, worked
+// out operation by operation below in u = 2^-53 (one rounding of a double);
+// the relative bound is about 2^-79 for sine and cosine and 2^-84 for the
+// arctangent on the show's arguments, so the rounding test hands on about one
+// argument in 10^6 (arctangent) to 10^7 (sine, cosine) to the slow path, at
+// a few microseconds each. tests/base/exact_math_test.cpp holds every bound to an
+// mpmath reference. The build must keep IEEE double arithmetic with no fused
+// multiply-add (-ffp-contract=off), which double_double.h relies on.
 #include "base/exact_math.h"
 
 #include <bit>

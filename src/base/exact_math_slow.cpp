@@ -16,7 +16,10 @@ namespace orv::exact_math {
 
 namespace {
 
-constexpr int kLastLimbs = 64;  // 2048 bits; no double comes near needing that
+// 2048 bits. The hardest cases known for these functions on doubles need
+// well under 200; at this precision the result is the double nearest the
+// approximation, decided or not.
+constexpr int kLastLimbs = 64;
 
 // x = m 2^e with m an integer below 2^53; x finite, nonzero.
 struct Decomposed {
@@ -37,13 +40,16 @@ uint32_t TwoOverPiWord(int j) {
     return kTwoOverPiBits[j];
 }
 
-// The interval [v - err, v + err] in ulps of v rounds to one double, the
-// result (negated when negative); otherwise NaN, for more precision.
-double Decide(const Fixed& v, uint32_t err, bool negative) {
-    const double lo = RoundToDouble(SubUlps(v, err));
-    const double hi = RoundToDouble(AddUlps(v, err));
-    if (lo != hi || lo == 0) return NAN;
-    return negative ? -lo : lo;
+// When the interval [v - err, v + err] (in ulps of v) rounds to one double,
+// that double, negated when negative; otherwise NaN, for more precision, or
+// at the last precision the double nearest v.
+double Decide(const Fixed& v, uint32_t err, bool negative, int n) {
+    double y = RoundToDouble(SubUlps(v, err));
+    if (y != RoundToDouble(AddUlps(v, err)) || y == 0) {
+        if (n < kLastLimbs) return NAN;
+        y = RoundToDouble(v);
+    }
+    return negative ? -y : y;
 }
 
 // sin r or cos r for 0 <= r < 1 known within rErr ulps, and the error of the
@@ -110,7 +116,7 @@ double SinOrCosAt(double x, bool cosine, int n) {
     bool negative = q >= 2;
     if (!useCos && red.negative) negative = !negative;
     if (!cosine && x < 0) negative = !negative;  // sin(-x) = -sin x
-    return Decide(s.value, s.err, negative);
+    return Decide(s.value, s.err, negative, n);
 }
 
 // atan x for 2^-27 <= x < 2^53 at n words: NaN when undecided.
@@ -131,7 +137,7 @@ double AtanAt(double x, int n) {
         const Series t = AtanSeries(Quotient(1, d.m, -d.e, n), 1);
         s = {Sub(PiOver2(n), t.value), t.err + 1};
     }
-    return Decide(s.value, s.err, false);
+    return Decide(s.value, s.err, false, n);
 }
 
 }  // namespace
@@ -188,30 +194,27 @@ Fixed PiOver2(int n) {
     return p;
 }
 
-double SinSlow(double x, int firstLimbs) {
-    for (int n = firstLimbs;; n *= 2) {
-        if (n > kLastLimbs) n = kLastLimbs;
-        const double y = SinOrCosAt(x, false, n);
-        if (!std::isnan(y) || n == kLastLimbs) return y;
+// n = first, 2 first, 4 first, ... up to kLastLimbs, until one decides.
+template <class At>
+double Climb(int first, At at) {
+    for (int n = first;; n = n * 2 < kLastLimbs ? n * 2 : kLastLimbs) {
+        const double y = at(n);
+        if (!std::isnan(y)) return y;
     }
+}
+
+double SinSlow(double x, int firstLimbs) {
+    return Climb(firstLimbs, [x](int n) { return SinOrCosAt(x, false, n); });
 }
 
 double CosSlow(double x, int firstLimbs) {
-    for (int n = firstLimbs;; n *= 2) {
-        if (n > kLastLimbs) n = kLastLimbs;
-        const double y = SinOrCosAt(x, true, n);
-        if (!std::isnan(y) || n == kLastLimbs) return y;
-    }
+    return Climb(firstLimbs, [x](int n) { return SinOrCosAt(x, true, n); });
 }
 
 double AtanSlow(double x, int firstLimbs) {
-    const double ax = std::fabs(x);
     // Three words hold any x of at least 2^-27 exactly.
-    for (int n = firstLimbs < 3 ? 3 : firstLimbs;; n *= 2) {
-        if (n > kLastLimbs) n = kLastLimbs;
-        const double y = AtanAt(ax, n);
-        if (!std::isnan(y) || n == kLastLimbs) return x < 0 ? -y : y;
-    }
+    const double y = Climb(firstLimbs < 3 ? 3 : firstLimbs, [x](int n) { return AtanAt(std::fabs(x), n); });
+    return x < 0 ? -y : y;
 }
 
 }  // namespace orv::exact_math

@@ -6,7 +6,7 @@ come closest to a multiple of pi/2, where the reduction cancels most.
 
     tools/math/find_hard_cases.py > tests/base/data/exact_math_hard_cases.txt
 
-Three searches (about two minutes on six processes):
+Three searches (two to four minutes on six processes):
   * near zero, sin x = x - x^3/6 + ..., atan x = x - x^3/3 + ... and
     cos x = 1 - x^2/2 + ... change so slowly from one double to the next that
     solving f(x) = midpoint with Newton's method and taking the nearest
