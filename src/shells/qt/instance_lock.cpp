@@ -99,7 +99,8 @@ QString Octal(unsigned mode) { return QStringLiteral("%1").arg(mode, 4, 8, QLati
 std::string LockTrouble::English() const {
     const std::string p = QFile::encodeName(path).toStdString();
     switch (reason) {
-    case Reason::Unset: return p + " is not set to an absolute path";
+    case Reason::Unset: return p + " is not set";
+    case Reason::NotAbsolute: return p + " is not an absolute path";
     case Reason::System: return p + ": " + SystemErrorEnglish(error);
     case Reason::NotAFolder: return p + " is " + EnglishKind(fileType) + ", not a folder";
     case Reason::NotOurs: return p + " belongs to user " + std::to_string(owner) + ", not to this user";
@@ -111,7 +112,8 @@ std::string LockTrouble::English() const {
 
 QString LockTrouble::Japanese() const {
     switch (reason) {
-    case Reason::Unset: return QStringLiteral("環境変数 %1 が絶対パスで設定されていません").arg(path);
+    case Reason::Unset: return QStringLiteral("環境変数 %1 が設定されていません").arg(path);
+    case Reason::NotAbsolute: return QStringLiteral("環境変数 %1 が絶対パスではありません").arg(path);
     case Reason::System: return QStringLiteral("%1 を使えません（%2）").arg(path, SystemErrorJapanese(error));
     case Reason::NotAFolder: return QStringLiteral("%1 はフォルダではなく、%2です").arg(path, JapaneseKind(fileType));
     case Reason::NotOurs: return QStringLiteral("%1 は別のユーザー（%2）のものです").arg(path).arg(owner);
@@ -131,7 +133,7 @@ QString InstanceLock::LockDirectory(LockTrouble* runtimeWhy, LockTrouble* fallba
     LockTrouble runtimeTrouble, fallbackTrouble;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!QDir::isAbsolutePath(runtime))
-        runtimeTrouble = Trouble(Reason::Unset, QStringLiteral("XDG_RUNTIME_DIR"));
+        runtimeTrouble = Trouble(runtime.isEmpty() ? Reason::Unset : Reason::NotAbsolute, QStringLiteral("XDG_RUNTIME_DIR"));
     else if (IsPrivateFolder(runtime, runtimeTrouble))
         return runtime;
     if (runtimeWhy) *runtimeWhy = runtimeTrouble;

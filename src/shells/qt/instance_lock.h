@@ -9,7 +9,8 @@ namespace orv {
 // Why a folder cannot hold the lock, or why the lock cannot be taken there.
 struct LockTrouble {
     enum class Reason {
-        Unset,           // the variable that names the folder is empty or not absolute
+        Unset,           // the variable that names the folder is empty
+        NotAbsolute,     // or holds a relative path
         System,          // `error` holds the errno
         NotAFolder,      // `fileType` holds the S_IFMT bits of what is there
         NotOurs,         // owned by the user `owner`

@@ -32,14 +32,18 @@ std::string NoDisplayLine() {
 // While the toolkit starts, what it says is held back: when no display can be
 // opened it ends the process with a fatal message (an abort and a core
 // dump), so that message becomes one line of ours and status 1. Once it is up,
-// whatever it said goes out as usual.
+// whatever it said goes out as usual, unless the program is only up to say
+// one thing of its own.
 class ToolkitStart {
 public:
     ToolkitStart() {
         s_held = &m_held;
         m_previous = qInstallMessageHandler(&Hold);
     }
-    ~ToolkitStart() { Started(); }
+    ~ToolkitStart() {
+        if (m_quiet) m_held.clear();
+        Started();
+    }
     ToolkitStart(const ToolkitStart&) = delete;
     ToolkitStart& operator=(const ToolkitStart&) = delete;
 
@@ -56,6 +60,9 @@ public:
         }
         m_held.clear();
     }
+
+    // Nothing the toolkit says goes out while this lives.
+    void Quiet() { m_quiet = true; }
 
 private:
     struct Held {
@@ -76,6 +83,7 @@ private:
     static inline std::vector<Held>* s_held = nullptr;
     std::vector<Held> m_held;
     QtMessageHandler m_previous = nullptr;
+    bool m_quiet = false;
 };
 
 // Before the show arms its own handler, and in options mode, a failure shows
@@ -108,8 +116,8 @@ int main(int argc, char** argv) {
         // The dialog's user may never see stderr; the show must not put up a box.
         if (mode == orv::LaunchMode::Options) {
             ToolkitStart start;
+            start.Quiet();
             QApplication app(argc, argv);
-            start.Started();
             orv::ShowMessage(QMessageBox::Critical, lock.FailureMessage());
         }
         return 1;
