@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <csignal>
+#include <string>
+#include <vector>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -106,6 +109,45 @@ TEST(InstanceLock, IsFreeOnceItsHolderEndsHoweverItEnds) {
         InstanceLock next;
         EXPECT_EQ(next.TryAcquire(), Result::Acquired) << "after the holder " << ending.how;
     }
+}
+
+// Twenty copies started at once, before any lock file exists: exactly one runs.
+TEST(InstanceLock, OfManyCopiesStartedAtOnceExactlyOneTakesIt) {
+    LockEnvironment env;
+    int go[2], answers[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(answers), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 20; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            char start;
+            (void)!::read(go[0], &start, 1);
+            InstanceLock lock;
+            const Result r = lock.TryAcquire();
+            const char answer = r == Result::Acquired ? 'a' : r == Result::HeldByAnother ? 'h' : 'f';
+            (void)!::write(answers[1], &answer, 1);
+            ::pause();  // holds the lock until killed
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    const std::string starts(children.size(), 's');
+    ASSERT_EQ(::write(go[1], starts.data(), starts.size()), ssize_t(starts.size()));
+    std::string got;
+    while (got.size() < children.size()) {
+        char c;
+        ASSERT_EQ(::read(answers[0], &c, 1), 1);
+        got += c;
+    }
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    for (int fd : {go[0], go[1], answers[0], answers[1]}) ::close(fd);
+    EXPECT_EQ(std::count(got.begin(), got.end(), 'a'), 1) << got;
+    EXPECT_EQ(std::count(got.begin(), got.end(), 'h'), 19) << got;
 }
 
 TEST(InstanceLock, WhatTheFileHoldsNeverCounts) {
