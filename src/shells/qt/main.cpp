@@ -11,7 +11,6 @@
 #include "shells/qt/show_window.h"
 #include "shells/qt/entry.h"
 #include "shells/qt/instance_lock.h"
-#include "shells/qt/options_dialog.h"
 #include "shells/qt/options_mode.h"
 #include "shells/qt/settings_store.h"
 
@@ -94,8 +93,9 @@ int ReportRunTimeError(const char* what) {
     PrintLine(std::string("orvandel: run-time error: ") + what);
     // The show window stays on top of everything and would hide the box.
     for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
-    QMessageBox::critical(nullptr, QStringLiteral("Orvandel"),
-                          QStringLiteral("A run-time error ended the program.\n\n%1").arg(QString::fromUtf8(what)));
+    orv::ShowMessage(QMessageBox::Critical,
+                     QStringLiteral("A run-time error ended the program.\n\n%1").arg(QString::fromUtf8(what)),
+                     QStringLiteral("Orvandel"));
     return 1;
 }
 

@@ -28,8 +28,8 @@ int RunOptionsDialog() {
     return 0;
 }
 
-void ShowMessage(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, Form2::Caption(), text, QMessageBox::Ok);
+void ShowMessage(QMessageBox::Icon icon, const QString& text, const QString& title) {
+    QMessageBox box(icon, title.isEmpty() ? Form2::Caption() : title, text, QMessageBox::Ok);
     // A box of the dialog type would be made transient for a hidden window of the toolkit.
     box.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setWindowIcon(QIcon(QStringLiteral(":/orvandel/orvandel.png")));
