@@ -1,8 +1,6 @@
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string>
-#include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,77 +11,11 @@
 #include "shells/qt/instance_lock.h"
 #include "shells/qt/options_mode.h"
 #include "shells/qt/settings_store.h"
+#include "shells/qt/toolkit_start.h"
 
 namespace {
 
 void PrintLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-
-// The display the toolkit was to open, as the user set it.
-std::string NoDisplayLine() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.contains("xcb"))
-        return "orvandel: cannot open a display through the window system \"" + platform.toStdString() + "\"";
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty()) return "orvandel: cannot open a display: DISPLAY is not set";
-    return "orvandel: cannot open the display \"" + display.toStdString() + "\"";
-}
-
-// While the toolkit starts, what it says is held back: when no display can be
-// opened it ends the process with a fatal message (an abort and a core
-// dump), so that message becomes one line of ours and status 1. Once it is up,
-// whatever it said goes out as usual, unless the program is only up to say
-// one thing of its own.
-class ToolkitStart {
-public:
-    ToolkitStart() {
-        s_held = &m_held;
-        m_previous = qInstallMessageHandler(&Hold);
-    }
-    ~ToolkitStart() {
-        if (m_quiet) m_held.clear();
-        Started();
-    }
-    ToolkitStart(const ToolkitStart&) = delete;
-    ToolkitStart& operator=(const ToolkitStart&) = delete;
-
-    void Started() {
-        if (s_held == nullptr) return;
-        qInstallMessageHandler(m_previous);
-        s_held = nullptr;
-        for (const Held& h : m_held) {
-            const QMessageLogContext context(nullptr, 0, nullptr, h.category.c_str());
-            if (m_previous)
-                m_previous(h.type, context, h.message);
-            else
-                std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(h.type, context, h.message)));
-        }
-        m_held.clear();
-    }
-
-    // Nothing the toolkit says goes out while this lives.
-    void Quiet() { m_quiet = true; }
-
-private:
-    struct Held {
-        QtMsgType type;
-        std::string category;
-        QString message;
-    };
-    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtFatalMsg) {
-            PrintLine(NoDisplayLine());
-            std::fflush(nullptr);
-            // The kernel lets the single-copy lock go with the process.
-            std::_Exit(1);
-        }
-        s_held->push_back({type, context.category ? context.category : "", message});
-    }
-
-    static inline std::vector<Held>* s_held = nullptr;
-    std::vector<Held> m_held;
-    QtMessageHandler m_previous = nullptr;
-    bool m_quiet = false;
-};
 
 // Before the show arms its own handler, and in options mode, a failure shows
 // one generic error box and ends the program. Its text is the failure's own,
@@ -115,7 +47,7 @@ int main(int argc, char** argv) {
         PrintLine(lock.FailureLine());
         // The dialog's user may never see stderr; the show must not put up a box.
         if (mode == orv::LaunchMode::Options) {
-            ToolkitStart start;
+            orv::ToolkitStart start;
             start.Quiet();
             QApplication app(argc, argv);
             orv::ShowMessage(QMessageBox::Critical, lock.FailureMessage());
@@ -125,7 +57,7 @@ int main(int argc, char** argv) {
     }
     if (mode == orv::LaunchMode::Preview) return 0;
 
-    ToolkitStart start;
+    orv::ToolkitStart start;
     QApplication app(argc, argv);
     start.Started();
     QApplication::setOrganizationName(QStringLiteral("Orvandel"));
