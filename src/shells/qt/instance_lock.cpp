@@ -153,11 +153,12 @@ QString InstanceLock::LockDirectory(LockTrouble* runtimeWhy, LockTrouble* fallba
     return {};
 }
 
-InstanceLock::Result InstanceLock::TryAcquire() {
+bool InstanceLock::TryAcquire() {
     Release();
+    m_failed = true;
     const QString dir = LockDirectory(&m_runtime, &m_trouble);
     m_noFolder = dir.isEmpty();
-    if (m_noFolder) return Result::Failed;
+    if (m_noFolder) return false;
 
     const QString path = dir + QStringLiteral("/orvandel.lock");
     const QByteArray native = QFile::encodeName(path);
@@ -165,29 +166,29 @@ InstanceLock::Result InstanceLock::TryAcquire() {
     m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0600);
     if (m_fd < 0) {
         m_trouble = Trouble(Reason::System, path, errno);
-        return Result::Failed;
+        return false;
     }
     struct stat st {};
     if (::fstat(m_fd, &st) != 0) {
         m_trouble = Trouble(Reason::System, path, errno);
         Release();
-        return Result::Failed;
+        return false;
     }
     if (!S_ISREG(st.st_mode)) {
         m_trouble = Trouble(Reason::NotRegularFile, path);
         m_trouble.fileType = st.st_mode & S_IFMT;
         Release();
-        return Result::Failed;
+        return false;
     }
     int result;
     do result = ::flock(m_fd, LOCK_EX | LOCK_NB);
     while (result != 0 && errno == EINTR);
-    if (result == 0) return Result::Acquired;
     const int error = errno;
+    if (result == 0 || error == EWOULDBLOCK) m_failed = false;
+    if (result == 0) return true;
     Release();
-    if (error == EWOULDBLOCK) return Result::HeldByAnother;
     m_trouble = Trouble(Reason::System, path, error);
-    return Result::Failed;
+    return false;
 }
 
 void InstanceLock::Release() {

@@ -34,17 +34,19 @@ struct LockTrouble {
 // damaged or foreign file is simply taken.
 class InstanceLock {
 public:
-    enum class Result { Acquired, HeldByAnother, Failed };
-
     InstanceLock();
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    Result TryAcquire();
+    // False when another running copy holds the lock, or when no lock can be
+    // made (Failed tells which).
+    bool TryAcquire();
     void Release();
 
-    // After Failed: the whole story in one line, and for a message box.
+    // The last TryAcquire found no safe place for the lock or could not take
+    // it there; the whole story in one line, and for a message box.
+    bool Failed() const { return m_failed; }
     std::string FailureLine() const;
     QString FailureMessage() const;
 
@@ -59,6 +61,7 @@ private:
     int m_fd = -1;
     LockTrouble m_runtime;   // why the runtime folder was passed over
     LockTrouble m_trouble;   // what failed
+    bool m_failed = false;
     bool m_noFolder = false;  // no folder at all, or the lock in it failed
 };
 

@@ -40,10 +40,8 @@ int main(int argc, char** argv) {
     // A second copy and the preview end before Qt is started, so they end
     // quietly even where no display can be opened.
     orv::InstanceLock lock;
-    switch (lock.TryAcquire()) {
-    case orv::InstanceLock::Result::Acquired: break;
-    case orv::InstanceLock::Result::HeldByAnother: return 0;
-    case orv::InstanceLock::Result::Failed: {
+    if (!lock.TryAcquire()) {
+        if (!lock.Failed()) return 0;  // another copy runs
         PrintLine(lock.FailureLine());
         // The dialog's user may never see stderr; the show must not put up a box.
         if (mode == orv::LaunchMode::Options) {
@@ -53,7 +51,6 @@ int main(int argc, char** argv) {
             orv::ShowMessage(QMessageBox::Critical, lock.FailureMessage());
         }
         return 1;
-    }
     }
     if (mode == orv::LaunchMode::Preview) return 0;
 

@@ -59,7 +59,12 @@ struct LockEnvironment {
     QTemporaryDir runtime, cache;
 };
 
-using Result = InstanceLock::Result;
+enum class Result { Acquired, HeldByAnother, Failed };
+
+Result TryAcquire(InstanceLock& lock) {
+    if (lock.TryAcquire()) return Result::Acquired;
+    return lock.Failed() ? Result::Failed : Result::HeldByAnother;
+}
 
 unsigned ModeOf(const QString& path) {
     struct stat st {};
@@ -72,10 +77,10 @@ bool Contains(const std::string& text, const QString& part) { return text.find(p
 TEST(InstanceLock, OneHolderAtATime) {
     LockEnvironment env;
     InstanceLock first, second;
-    ASSERT_EQ(first.TryAcquire(), Result::Acquired);
-    EXPECT_EQ(second.TryAcquire(), Result::HeldByAnother);
+    ASSERT_EQ(TryAcquire(first), Result::Acquired);
+    EXPECT_EQ(TryAcquire(second), Result::HeldByAnother);
     first.Release();
-    EXPECT_EQ(second.TryAcquire(), Result::Acquired);
+    EXPECT_EQ(TryAcquire(second), Result::Acquired);
     EXPECT_TRUE(QFile::exists(env.LockFile()));
 }
 
@@ -90,7 +95,7 @@ TEST(InstanceLock, IsFreeOnceItsHolderEndsHoweverItEnds) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             InstanceLock lock;
-            const char took = lock.TryAcquire() == Result::Acquired ? 'y' : 'n';
+            const char took = TryAcquire(lock) == Result::Acquired ? 'y' : 'n';
             (void)!::write(ready[1], &took, 1);
             if (ending.signal == 0) ::_exit(0);
             ::pause();
@@ -103,12 +108,12 @@ TEST(InstanceLock, IsFreeOnceItsHolderEndsHoweverItEnds) {
         ASSERT_EQ(took, 'y') << ending.how;
         if (ending.signal != 0) {
             InstanceLock other;
-            EXPECT_EQ(other.TryAcquire(), Result::HeldByAnother) << ending.how;
+            EXPECT_EQ(TryAcquire(other), Result::HeldByAnother) << ending.how;
             ::kill(child, ending.signal);
         }
         ASSERT_EQ(::waitpid(child, nullptr, 0), child);
         InstanceLock next;
-        EXPECT_EQ(next.TryAcquire(), Result::Acquired) << "after the holder " << ending.how;
+        EXPECT_EQ(TryAcquire(next), Result::Acquired) << "after the holder " << ending.how;
     }
 }
 
@@ -126,7 +131,7 @@ TEST(InstanceLock, OfManyCopiesStartedAtOnceExactlyOneTakesIt) {
             char start;
             (void)!::read(go[0], &start, 1);
             InstanceLock lock;
-            const Result r = lock.TryAcquire();
+            const Result r = TryAcquire(lock);
             const char answer = r == Result::Acquired ? 'a' : r == Result::HeldByAnother ? 'h' : 'f';
             (void)!::write(answers[1], &answer, 1);
             ::pause();  // holds the lock until killed
@@ -165,8 +170,8 @@ TEST(InstanceLock, WhatTheFileHoldsNeverCounts) {
         f.write(c.bytes);
         f.close();
         InstanceLock lock, second;
-        EXPECT_EQ(lock.TryAcquire(), Result::Acquired) << c.what;
-        EXPECT_EQ(second.TryAcquire(), Result::HeldByAnother) << c.what;
+        EXPECT_EQ(TryAcquire(lock), Result::Acquired) << c.what;
+        EXPECT_EQ(TryAcquire(second), Result::HeldByAnother) << c.what;
     }
 }
 
@@ -179,7 +184,7 @@ TEST(InstanceLock, SharedOrMissingRuntimeDirectoryFallsBackToAPrivateCacheFolder
     EXPECT_EQ(dir, env.Fallback());
     EXPECT_EQ(ModeOf(dir), 0700u);
     InstanceLock lock;
-    EXPECT_EQ(lock.TryAcquire(), Result::Acquired);
+    EXPECT_EQ(TryAcquire(lock), Result::Acquired);
     EXPECT_TRUE(QFile::exists(dir + "/orvandel.lock"));
 }
 
@@ -216,7 +221,7 @@ TEST(InstanceLock, FallbackFolderThatIsNotOursAloneIsRefusedAndLeftAsItIs) {
         c.make(env.Fallback(), elsewhere.path());
         const unsigned before = ModeOf(env.Fallback());
         InstanceLock lock;
-        EXPECT_EQ(lock.TryAcquire(), Result::Failed) << c.what;
+        EXPECT_EQ(TryAcquire(lock), Result::Failed) << c.what;
         EXPECT_EQ(ModeOf(env.Fallback()), before) << c.what << ": its mode was changed";
         EXPECT_EQ(ModeOf(elsewhere.path()), 0755u) << c.what << ": the link's target was changed";
         EXPECT_FALSE(QFile::exists(elsewhere.path() + "/orvandel.lock")) << c.what;
@@ -241,7 +246,7 @@ TEST(InstanceLock, NoCacheFolderAtAllIsAFailureThatSaysWhy) {
     cacheFile.close();
     qputenv("HOME", QFile::encodeName(home.path()));
     InstanceLock lock;
-    const Result result = lock.TryAcquire();
+    const Result result = TryAcquire(lock);
     qputenv("HOME", savedHome);
     EXPECT_EQ(result, Result::Failed);
     const std::string line = lock.FailureLine();
@@ -259,7 +264,7 @@ TEST(InstanceLock, SomethingElseAtTheLockPathIsAFailureThatSaysWhy) {
         LockEnvironment env;
         c.make(QFile::encodeName(env.LockFile()));
         InstanceLock lock;
-        EXPECT_EQ(lock.TryAcquire(), Result::Failed) << c.what;
+        EXPECT_EQ(TryAcquire(lock), Result::Failed) << c.what;
         const std::string line = lock.FailureLine();
         EXPECT_TRUE(Contains(line, env.LockFile()) && Contains(line, QString::fromUtf8(c.english))) << line;
     }
