@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "show/single_copy_lock.h"
+
 namespace orv {
 
 // Why a folder cannot hold the lock, or why the lock cannot be taken there.
@@ -28,11 +30,11 @@ struct LockTrouble {
     QString Japanese() const;
 };
 
-// Held for the life of the process so that a second copy, in any mode, ends at
-// once. The kernel holds it (an flock on the lock file) and lets it go when the
+// The single-copy lock seam on Qt, held for the life of the process so that a
+// second copy, in any mode, ends at once. The kernel holds it (an flock on the lock file) and lets it go when the
 // process ends, however it ends; what the file holds never counts, so an empty,
 // damaged or foreign file is simply taken.
-class InstanceLock {
+class InstanceLock : public SingleCopyLock {
 public:
     InstanceLock();
     ~InstanceLock();
@@ -41,8 +43,8 @@ public:
 
     // False when another running copy holds the lock, or when no lock can be
     // made (Failed tells which).
-    bool TryAcquire();
-    void Release();
+    bool TryAcquire() override;
+    void Release() override;
 
     // The last TryAcquire found no safe place for the lock or could not take
     // it there; the whole story in one line, and for a message box.

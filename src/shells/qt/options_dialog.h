@@ -13,9 +13,11 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
+#include "base/settings_table.h"
+#include "show/settings_store.h"
+
 namespace orv {
 
-class SettingsStore;
 struct StoreTrouble;
 
 // The options dialog: the six settings as three check boxes and three scroll
@@ -68,6 +70,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int Value(const SettingSpec& setting) const;
+    void SetValue(const SettingSpec& setting, int value);
     void HScroll1_Change();
     void Command1_Click();
     void Command2_Click();

@@ -11,7 +11,7 @@
 namespace orv {
 
 int RunOptionsDialog() {
-    SettingsStore store;
+    IniSettingsStore store;
     Form2 form(store);
     const std::optional<StoreTrouble> trouble = store.ReadTrouble();
     const std::vector<Form2::Refused> refused = form.Load();

@@ -13,10 +13,10 @@ constexpr QStringView kSection = u"Option";
 }  // namespace
 
 // Where QSettings puts an INI file of user scope for an organization alone.
-SettingsStore::SettingsStore()
+IniSettingsStore::IniSettingsStore()
     : m_fileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orvandel.ini")) {}
 
-std::string SettingsStore::ReadSetting(const std::string& key, int defaultValue) const {
+std::string IniSettingsStore::ReadSetting(const std::string& key, int defaultValue) const {
     // An unusable file reads as empty: every key takes its default.
     const IniSection section = ReadIniSection(ReadSettingsFile(m_fileName).data, kSection);
     const auto it = section.values.find(QString::fromStdString(key));
@@ -24,15 +24,15 @@ std::string SettingsStore::ReadSetting(const std::string& key, int defaultValue)
     return it->second.text.toStdString();
 }
 
-std::optional<StoreTrouble> SettingsStore::ReadTrouble() const { return ReadSettingsFile(m_fileName).trouble; }
+std::optional<StoreTrouble> IniSettingsStore::ReadTrouble() const { return ReadSettingsFile(m_fileName).trouble; }
 
-void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) {
+void IniSettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) {
     std::vector<std::pair<QString, QString>> texts;
     texts.reserve(keyTexts.size());
     for (const auto& [key, text] : keyTexts) texts.emplace_back(QString::fromStdString(key), QString::fromStdString(text));
     EditSettingsFile(m_fileName, [&](const QByteArray& data) { return IniWithValues(data, kSection, texts); });
 }
 
-QString SettingsStore::FileName() const { return m_fileName; }
+QString IniSettingsStore::FileName() const { return m_fileName; }
 
 }  // namespace orv

@@ -8,18 +8,18 @@
 #include <QString>
 
 #include "shells/qt/settings_file.h"
-#include "show/settings_source.h"
+#include "show/settings_store.h"
 
 namespace orv {
 
-// The per-user settings store: application "Orvandel", section "Option", in
+// The settings store seam on Qt: application "Orvandel", section "Option", in
 // the file where QSettings keeps an INI file of user scope for organization
 // "Orvandel": $XDG_CONFIG_HOME/Orvandel.ini, by default ~/.config/Orvandel.ini.
 // The file is read and edited in QSettings' own INI form; everything else in
 // it is left as it is.
-class SettingsStore : public SettingsSource {
+class IniSettingsStore : public SettingsStore {
 public:
-    SettingsStore();
+    IniSettingsStore();
 
     // The stored text, or the default's decimal text when the key is absent
     // or the file cannot be used (see ReadTrouble). A value is always text,
@@ -33,7 +33,7 @@ public:
     // and its folder as needed; raises StoreError when it cannot be written,
     // leaving the previous file whole. A file that cannot be read is never
     // replaced.
-    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts);
+    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) override;
 
     QString FileName() const;
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "base/setting_text.h"
+#include "base/settings_table.h"
 #include "config_home.h"
 #include "shells/qt/options_dialog.h"
 #include "shells/qt/settings_store.h"
@@ -24,15 +26,6 @@
 
 namespace orv {
 namespace {
-
-struct Key {
-    const char* name;
-    int defaultValue;
-    int min;  // the dialog's range
-    int max;
-};
-constexpr Key kKeys[] = {{"O1", 20, 5, 100}, {"O2", 50, 10, 500}, {"O3", 6, 1, 16},
-                         {"C1", 1, 0, 2},    {"C2", 1, 0, 2},     {"C3", 1, 0, 2}};
 
 const char* const kOddValues[] = {
     "20", "5", "100", "4", "101", "0", "-0", "1", "2", "3", "-1", "32767", "32768", "-32768", "-32769",
@@ -98,14 +91,14 @@ private:
         QByteArray b = Below(8) == 0 ? "\xef\xbb\xbf" : "";
         if (Below(4) == 0) b += QByteArray("[Other]") + end + "O1=1" + end;
         b += QByteArray("[Option]") + end;
-        for (const Key& k : kKeys) {
+        for (const SettingSpec& k : kSettingsTable) {
             const unsigned pick = Below(10);
             if (pick == 0) continue;
             QByteArray value = pick < 5    ? QByteArray(kOddValues[Below(std::size(kOddValues))])
                                : pick < 8 ? Number()
                                : pick < 9 ? QByteArray(400, '9')
                                           : IniNoise(Below(20));
-            b += QByteArray(k.name) + (Below(2) ? "=" : " = ") + value + end;
+            b += QByteArray(k.key.data(), qsizetype(k.key.size())) + (Below(2) ? "=" : " = ") + value + end;
         }
         return b;
     }
@@ -158,22 +151,22 @@ TEST(SettingsReaderFuzz, EverySettingIsItsDefaultOrANumberThatFits) {
         const QByteArray& text = corpus.texts[i];
         test::WriteBytes(test::SettingsFile(), text);
         const std::string shown = "text " + std::to_string(i) + ": " + text.first(std::min<qsizetype>(text.size(), 200)).toPercentEncoding().toStdString();
-        SettingsStore store;
+        IniSettingsStore store;
         const bool unusable = store.ReadTrouble().has_value();
         EXPECT_EQ(unusable, text.size() > kSettingsFileLimit) << shown;
 
-        std::map<std::string, std::string> stored;
-        for (const Key& k : kKeys) {
-            stored[k.name] = store.ReadSetting(k.name, k.defaultValue);
+        std::map<std::string_view, std::string> stored;
+        for (const SettingSpec& k : kSettingsTable) {
+            stored[k.key] = store.ReadSetting(std::string(k.key), k.defaultValue);
             if (unusable) {
-                EXPECT_EQ(stored[k.name], std::to_string(k.defaultValue)) << shown;
+                EXPECT_EQ(stored[k.key], std::to_string(k.defaultValue)) << shown;
             }
         }
-        const auto integer = [&](const char* key) -> std::optional<double> {
+        const auto integer = [&](std::string_view key) -> std::optional<double> {
             if (const auto v = SettingInteger16(stored[key])) return *v;
             return std::nullopt;
         };
-        const auto number = [&](const char* key) { return SettingNumber(stored[key]); };
+        const auto number = [&](std::string_view key) { return SettingNumber(stored[key]); };
 
         // The show's start-up.
         const int16_t launchBase = LaunchBaseSetting(store);
@@ -191,24 +184,27 @@ TEST(SettingsReaderFuzz, EverySettingIsItsDefaultOrANumberThatFits) {
         const std::optional<double> o3 = number("O3");
         EXPECT_TRUE(DefaultOrStored(fade, float(6.0 / 16), o3 ? std::optional(double(float(*o3 / 16))) : std::nullopt))
             << shown;
-        for (const char* key : {"C2", "C3"})
-            EXPECT_TRUE(DefaultOrStored(SettingAsInteger16(store, key, 1), 1, integer(key))) << shown << " " << key;
+        EXPECT_TRUE(DefaultOrStored(ShowBurstsSetting(store), 1, integer("C2"))) << shown;
+        EXPECT_TRUE(DefaultOrStored(UseTextureSetting(store), 1, integer("C3"))) << shown;
 
         // The dialog's load: each control in its range, the stored value when
         // the control takes it, else the default and the key named as refused.
         Form2 form(store);
         const std::vector<Form2::Refused> refused = form.Load();
-        for (size_t k = 0; k < std::size(kKeys); ++k) {
-            const Key& key = kKeys[k];
-            const int value = k < 3 ? form.HScroll1[k]->value()
-                                    : (form.Check1[k - 3]->checkState() == Qt::Unchecked ? 0
-                                       : form.Check1[k - 3]->checkState() == Qt::Checked ? 1
-                                                                                           : 2);
-            const std::optional<double> v = integer(key.name);
+        size_t bars = 0, boxes = 0;
+        for (const SettingSpec& key : kSettingsTable) {
+            int value = 0;
+            if (key.control == SettingControl::ScrollBar) {
+                value = form.HScroll1[bars++]->value();
+            } else {
+                const Qt::CheckState state = form.Check1[boxes++]->checkState();
+                value = state == Qt::Unchecked ? 0 : state == Qt::Checked ? 1 : 2;
+            }
+            const std::optional<double> v = integer(key.key);
             const bool taken = v && *v >= key.min && *v <= key.max;
-            EXPECT_EQ(value, taken ? int(*v) : key.defaultValue) << shown << " " << key.name;
-            const bool named = std::any_of(refused.begin(), refused.end(), [&](const Form2::Refused& r) { return r.key == key.name; });
-            EXPECT_EQ(named, !taken) << shown << " " << key.name;
+            EXPECT_EQ(value, taken ? int(*v) : key.defaultValue) << shown << " " << key.key;
+            const bool named = std::any_of(refused.begin(), refused.end(), [&](const Form2::Refused& r) { return r.key == key.key; });
+            EXPECT_EQ(named, !taken) << shown << " " << key.key;
         }
     }
 }
