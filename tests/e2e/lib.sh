@@ -26,12 +26,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A display of its own even when another test starts one at the same moment:
 # Xvfb picks a free number itself and reports it once it is ready.
+# start_xvfb [XVFB_OPTION...]: one SCREEN_W x SCREEN_H screen unless told otherwise.
 start_xvfb() {
     local fifo=$WORK/displayfd n
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    [ $# -gt 0 ] || set -- -screen 0 "${SCREEN_W}x${SCREEN_H}x24"
+    Xvfb -displayfd 3 "$@" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     read -r -t 10 n <"$fifo" || fail "no Xvfb display could be started"
+    rm -f "$fifo"
     export DISPLAY=":$n"
 }
 

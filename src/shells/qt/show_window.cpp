@@ -24,7 +24,8 @@ QScreen* ShowScreen() { return QGuiApplication::primaryScreen(); }
 }  // namespace
 
 Form1::Form1(const SettingsSource& settings, std::function<void()> beforeEnd)
-    : m_host(*this, std::move(beforeEnd)), m_show(m_host, settings), m_backingStore(this) {
+    : m_host(*this, std::move(beforeEnd)), m_show(m_host, settings), m_backingStore(this),
+      m_covers([this] { Click(); }, [this] { Unload(); }) {
     setTitle(QStringLiteral("Form1"));
     // A tool window stays out of the task bar; frameless and on top, it covers the screen.
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -37,6 +38,7 @@ Form1::~Form1() = default;
 
 void Form1::Load() {
     showFullScreen();
+    m_covers.Show(ShowScreen());
     QCoreApplication::processEvents();
 
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -89,6 +91,10 @@ void Form1::exposeEvent(QExposeEvent*) {
 
 void Form1::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    Click();
+}
+
+void Form1::Click() {
     if (m_show.display.DDraw) m_show.display.DDraw->RestoreDisplayMode();
     Mouse_cu(m_host, -1);
     m_host.EndProgram(0);
@@ -96,6 +102,10 @@ void Form1::mousePressEvent(QMouseEvent* event) {
 
 void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
+    Unload();
+}
+
+void Form1::Unload() {
     DisplayObjects& d = m_show.display;
     d.Device.reset();
     d.D3D.reset();

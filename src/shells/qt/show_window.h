@@ -10,6 +10,7 @@
 #include "display/direct_draw.h"
 #include "shells/qt/qt_host.h"
 #include "shells/qt/qt_text_renderer.h"
+#include "shells/qt/screen_covers.h"
 #include "display/surface.h"
 #include "show/settings_source.h"
 #include "show/show_state.h"
@@ -17,8 +18,9 @@
 namespace orv {
 
 // The show window: borderless, topmost, covering the primary screen, black,
-// kept out of the task bar. It handles load, click and unload only; the
-// primary surface is its picture, put on the screen after every blit.
+// kept out of the task bar; plain black covers hide the other monitors. It
+// handles load, click and unload only; the primary surface is its picture,
+// put on the screen after every blit.
 class Form1 : public QWindow, public SurfaceObserver, public DisplayModeSource {
 public:
     Form1(const SettingsSource& settings, std::function<void()> beforeEnd);
@@ -39,12 +41,15 @@ protected:
 
 private:
     void Present();
+    void Click();
+    void Unload();
 
     QtHost m_host;
     QtTextRenderer m_text;
     std::unique_ptr<BandPool> m_bands;  // outlives the display objects in m_show
     ShowState m_show;
     QBackingStore m_backingStore;
+    ScreenCovers m_covers;
 };
 
 }  // namespace orv
