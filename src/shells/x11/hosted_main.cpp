@@ -87,9 +87,10 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
         StartUp(show);
         ticks.ShowStarted();
         for (int frame = 0; run.frames == 0 || frame < run.frames; ++frame) RunFrame(show);
+        // The last picture stays, redrawn on exposes, in real time.
         for (;;) {
             host.DispatchMessages();
-            ticks.Sleep(10);
+            realTicks.Sleep(10);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvandel: the show failed: %s\n", e.what());
