@@ -15,6 +15,15 @@ FrameLog::~FrameLog() {
     if (m_fd >= 0) close(m_fd);
 }
 
+void FrameLog::Note(const std::string& text) {
+    if (m_fd < 0) return;
+    const std::string line = "# " + text + "\n";
+    if (write(m_fd, line.data(), line.size()) < 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
 void FrameLog::FrameEnded(const ShowState& show) {
     if (m_fd < 0) return;
     ++m_frame;

@@ -18,6 +18,8 @@ public:
     FrameLog& operator=(const FrameLog&) = delete;
 
     bool On() const { return m_fd >= 0; }
+    // A line of its own, "# " and the text: how the pictures reach the window.
+    void Note(const std::string& text);
     // After the frame clock update of a frame.
     void FrameEnded(const ShowState& show);
 

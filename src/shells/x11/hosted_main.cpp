@@ -73,6 +73,8 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
     TickSource& ticks = run.ticks ? *run.ticks : realTicks;
 
     HostedHost host(*window, ticks, fps.get(), log);
+    log.Note(std::string("window ") + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
+             (host.SharedMemory() ? " shared-memory images" : " plain images"));
     BandPool bands(DrawThreadsFor(window->Width(), window->Height()));
     ShowState show(host, settings);
     try {

@@ -4,6 +4,8 @@
 //   window W H [DEPTH]  a mapped window at 0,0; prints "window DECIMAL 0xHEX"
 //   resize W H          resizes the last window; prints "ok"
 //   destroy             destroys the last window; prints "ok"
+//   masks               prints "masks 0xHEX": the events that any client
+//                       selects on the last window (all_event_masks)
 //   quit
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,11 @@ int main() {
         } else if (command == "destroy") {
             Checked(c, xcb_destroy_window_checked(c, window));
             std::printf("ok\n");
+        } else if (command == "masks") {
+            xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+            std::printf("masks 0x%x\n", a ? a->all_event_masks : 0);
+            std::free(a);
         } else if (command == "quit") {
             break;
         } else {
