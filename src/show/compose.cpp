@@ -25,14 +25,14 @@ void ComposeFrame(ShowState& show) {
     device.SetTexture(0, nullptr);
     MIX_DRAW_MODE(device);
 
-    if (show.ShowClock < kStatusUntil) {
+    if (show.ShowOverlays && show.ShowClock < kStatusUntil) {
         for (const OverlayBox& b : StatusBoxes(show.camera.ViewAngle, show.camera.ViewRadius, show.particles.LiveCount))
             DrawOverlayBox(show, b);
     }
 
     const Rect rect = InRect(0, 0, d.ScreenW, d.ScreenH);
 
-    if (const auto picture = PictureBox(show.ShowClock, d.ScreenW)) {
+    if (const auto picture = PictureBox(show.ShowClock, d.ScreenW); picture && show.ShowOverlays) {
         device.SetTexture(0, d.PictureTexture.get());
         DrawOverlayBox(show, *picture);
         device.SetTexture(0, nullptr);
@@ -50,7 +50,7 @@ void ComposeFrame(ShowState& show) {
     DRAW_BOX(device, show.QuadVertices, 0, 0, d.ScreenW, d.ScreenH, show.FadeColor);
 
     // The load bar reaches the screen only with the next frame's copy.
-    if (show.ShowClock < kStatusUntil) DrawOverlayBox(show, LoadBar(show.LoadRatio, d.ScreenW, d.ScreenH));
+    if (show.ShowOverlays && show.ShowClock < kStatusUntil) DrawOverlayBox(show, LoadBar(show.LoadRatio, d.ScreenW, d.ScreenH));
 
     device.EndScene();
 }

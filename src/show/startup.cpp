@@ -6,6 +6,11 @@
 
 namespace orv {
 
+void PrepareBackSurfaceText(Surface& back) {
+    back.SetForeColor(0xC0C0FF);
+    back.SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+}
+
 void StartUp(ShowState& show) {
     DisplayObjects& d = show.display;
     Camera& cam = show.camera;
@@ -31,8 +36,7 @@ void StartUp(ShowState& show) {
     show.ShowTails = ShowTailsSetting(show.settings);
     show.ShowBursts = SettingAsInteger16(show.settings, "C2", 1);
 
-    d.BackSurface->SetForeColor(0xC0C0FF);
-    d.BackSurface->SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+    PrepareBackSurfaceText(*d.BackSurface);
 
     show.LastFrameTick = show.host.GetTickCount();
 }

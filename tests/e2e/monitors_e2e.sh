@@ -29,13 +29,15 @@ brightest() { convert "$1" -format '%[fx:maxima]' info:; }
 unlit_share() { convert "$1" -fx '(r + g + b == 0) ? 1 : 0' -format '%[fx:mean]' info:; }
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }'; }
 
-# start_layout "XVFB OPTIONS" "XRANDR MONITORS": a display of that layout whose
-# uncovered parts show red. XRANDR MONITORS: --setmonitor arguments, ";" between
-# monitors ("*" marks the primary).
+# start_layout "WxH [XVFB OPTION...]" "XRANDR MONITORS": a display whose first
+# screen is W x H, whose uncovered parts show red. XRANDR MONITORS: --setmonitor
+# arguments, ";" between monitors ("*" marks the primary).
 start_layout() {
-    local m spec n
+    local m spec n size=${1%% *} options=
+    [[ $1 == *" "* ]] && options=${1#* }
+    # No reset when the last client leaves: the monitors must outlive xrandr.
     # shellcheck disable=SC2086
-    start_xvfb $1
+    SCREEN_W=${size%x*} SCREEN_H=${size#*x} start_xvfb -noreset $options
     IFS=';' read -ra m <<<"$2"
     for spec in "${m[@]}"; do
         # shellcheck disable=SC2086
@@ -45,9 +47,8 @@ start_layout() {
         xsetroot -display "$DISPLAY.$n" -solid red
     done
 }
-stop_xvfb() { kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=; }
 
-# run_case NAME "XVFB OPTIONS" "XRANDR MONITORS" SHOW_AT COVERED CLICK_AT
+# run_case NAME "WxH [XVFB OPTION...]" "XRANDR MONITORS" SHOW_AT COVERED CLICK_AT
 #   SHOW_AT: s:x,y,w,h where the show must be (X screen s); COVERED: the covers, the same way,
 #   blank-separated; CLICK_AT: s:x,y where the ending click goes.
 run_case() {
@@ -89,7 +90,7 @@ run_case() {
 }
 
 # Two monitors side by side on one X screen, the primary on the right and larger.
-SPLIT='-noreset -screen 0 1824x768x24'
+SPLIT=1824x768
 SPLIT_MONITORS='L 800/211x600/158+0+0 none;*R 1024/270x768/203+800+0 screen'
 run_case "split screen, a click on the black monitor" "$SPLIT" "$SPLIT_MONITORS" \
     0:800,0,1024,768 "0:0,0,800,600" 0:400,300
@@ -99,7 +100,7 @@ run_case "split screen, a click on the show" "$SPLIT" "$SPLIT_MONITORS" \
 run_case "split screen with a mirrored primary" "$SPLIT" "$SPLIT_MONITORS;M 1024/270x768/203+800+0 none" \
     0:800,0,1024,768 "0:0,0,800,600" 0:200,200
 # Two X screens: the second one's coordinates start at 0, 0 again.
-run_case "two X screens, a click on the second" "-noreset -screen 0 1024x768x24 -screen 1 800x600x24" "" \
+run_case "two X screens, a click on the second" "1024x768 -screen 1 800x600x24" "" \
     0:0,0,1024,768 "1:0,0,800,600" 1:300,300
 
 echo "-- a monitor plugged in during the show is covered too, and its cover goes with it"

@@ -6,6 +6,7 @@
 #include "runner/pair_settings.h"
 #include "show/cursor.h"
 #include "show/main_loop.h"
+#include "show/overlay_boxes.h"
 #include "show/virtual_host.h"
 
 namespace orv {
@@ -22,6 +23,7 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
         // What the show window's load does before Main.
         show.random.Seed(options.seed);
         SetUpDisplay(show.display, host, picture1 ? *picture1 : Surface(256, 256), text, &bands);
+        show.ShowOverlays = !options.hosted || OverlaysFit(options.width, options.height);
         Mouse_cu(host, 0);
         host.SetWindowTopmost();
         StartUp(show);
