@@ -2,8 +2,9 @@
 # The Debian package from end to end: CPack builds it from this build (or
 # ORVANDEL_DEB names one, as scripts/package makes it), lintian finds no
 # error, dpkg installs it, the real XScreenSaver runs the installed saver on
-# two monitors, and dpkg removes it without a file of it left behind. Needs
-# root; never touches an orvandel that was installed before.
+# two monitors, its settings program shows the saver's controls and preview,
+# and dpkg removes it without a file of it left behind. Needs root; never
+# touches an orvandel that was installed before.
 . "$(dirname "$0")/lib.sh"
 SKIP=77
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to install the package"; exit $SKIP; }
@@ -76,6 +77,11 @@ echo "-- the real XScreenSaver runs the installed saver"
 ORVANDEL=$SAVER bash "$(dirname "$0")/xscreensaver_e2e.sh" >"$WORK/xscreensaver.log" 2>&1 ||
     fail "XScreenSaver with $SAVER: $(tail -n 5 "$WORK/xscreensaver.log")"
 sed 's/^/   /' "$WORK/xscreensaver.log"
+
+echo "-- XScreenSaver's settings program shows its controls and preview"
+ORVANDEL=$SAVER bash "$(dirname "$0")/xscreensaver_settings_e2e.sh" >"$WORK/settings.log" 2>&1 ||
+    fail "xscreensaver-settings with $SAVER: $(tail -n 5 "$WORK/settings.log")"
+sed 's/^/   /' "$WORK/settings.log"
 
 echo "-- dpkg -r leaves none of its files"
 dpkg_retry -r orvandel >"$WORK/dpkg-r.log" || fail "dpkg -r: $(tail -n 5 "$WORK/dpkg-r.log")"
