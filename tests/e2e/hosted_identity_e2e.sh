@@ -3,7 +3,8 @@
 # the headless runner draws for the same seed, settings and frame times: the
 # hosted saver on the runner's clock (orvandel-hosted-probe) draws a number
 # of frames into a window and holds the last; the window's picture, read back
-# from the X server, is compared with the runner's PNG of that frame.
+# from the X server, is compared with the runner's PNG of that frame, and
+# again after the window was covered and uncovered.
 . "$(dirname "$0")/hosted_lib.sh"
 RUNNER=${RUNNER:?path to orvandel-render}
 PROBE=${PROBE:?path to orvandel-hosted-probe}
@@ -22,6 +23,15 @@ same_picture() {
     wait_until 20 has_frames "$log" "$frames" || fail "$name: the probe drew $(frames "$log") frames"
     sleep 0.2  # the last image request reaches the server
     import -window "$WIN" "$WORK/$name-window.png"
+    # Covered by another window and uncovered again: the server clears what
+    # comes back into view to black, and the expose has it drawn again.
+    local shown=$WIN
+    new_window "$w" "$h"
+    host destroy
+    WIN=$shown
+    sleep 0.3
+    import -window "$WIN" "$WORK/$name-exposed.png"
+    EXPOSED=$(compare -metric AE "$WORK/$name-window.png" "$WORK/$name-exposed.png" null: 2>&1 || true)
     kill -TERM "$probe"; wait "$probe" || true
     host destroy
     local expected=$WORK/$name/frame-$(printf %06d "$frames").png
@@ -33,6 +43,7 @@ same_picture() {
 run_cases() {
     same_picture full 640 480 5 90 16 ""
     [ "$DIFFERENT" = 0 ] || fail "640 x 480: $DIFFERENT pixels differ from the runner's"
+    [ "$EXPOSED" = 0 ] || fail "640 x 480: after an expose $EXPOSED pixels differ"
     echo "   640 x 480, 90 frames: identical ($LIT lit pixels)"
 
     same_picture settings 700 500 9 120 10 "--setting O1=5 --setting O3=3 --setting C1=0 --setting C3=0" \
@@ -43,6 +54,7 @@ run_cases() {
     # A preview's size: the overlays are left out in both.
     same_picture preview 423 237 3 200 16 "--hosted"
     [ "$DIFFERENT" = 0 ] || fail "423 x 237: $DIFFERENT pixels differ from the runner's --hosted"
+    [ "$EXPOSED" = 0 ] || fail "423 x 237: after an expose $EXPOSED pixels differ"
     echo "   423 x 237 (preview): identical"
 
     # The frame-rate read-out changes its corner and nothing else.

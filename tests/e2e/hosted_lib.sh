@@ -1,6 +1,6 @@
 # Shared by the hosted saver's end-to-end tests: a stand-in host that makes
 # windows (orvandel-test-host), the frame log, and pictures of windows.
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 TEST_HOST=${TEST_HOST:?path to orvandel-test-host}
 start_host() {
     stop_host

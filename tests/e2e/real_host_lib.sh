@@ -4,7 +4,7 @@
 # test's folder, on a display of two monitors side by side: one 2048 x 768
 # screen split by RandR into two monitors of 1024 x 768, which both hosts see
 # as two (Xvfb's own two screens with Xinerama come out as one here).
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 SKIP=77
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to make a user for the host"; exit $SKIP; }
 

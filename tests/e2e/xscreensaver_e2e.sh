@@ -55,7 +55,11 @@ grep -i "orvandel" "$WORK/xscreensaver.log" | grep -iv "forked\|launched" | grep
 echo "-- and once more: the host can start it again at once"
 as_host_user xscreensaver-command -activate >/dev/null
 wait_until 3 both_monitors_drawn 2 || fail "the second activation drew nothing"
+# The daemon's helper that runs the savers, xscreensaver-gfx, has no SIGTERM
+# handler for a moment after it starts: a -deactivate then is lost for
+# seconds, and the savers go on, as any saver would, until it acts.
+sleep 2
 as_host_user xscreensaver-command -deactivate >/dev/null
-wait_until 1 no_savers || fail "still running after the second -deactivate"
+wait_until 1 no_savers || fail "still running 1 s after the second -deactivate: $(savers)"
 as_host_user xscreensaver-command -exit >/dev/null
 echo "PASS"

@@ -1,17 +1,20 @@
 // A stand-in screen-saver host for the end-to-end tests: it makes, resizes
 // and destroys top-level windows as a host does for its preview, on commands
 // read from stdin, one a line:
-//   window W H [DEPTH]  a mapped window at 0,0; prints "window DECIMAL 0xHEX"
-//   resize W H          resizes the last window; prints "ok"
-//   destroy             destroys the last window; prints "ok"
+//   window W H [DEPTH]  a mapped window at 0,0, over the ones before it;
+//                       prints "window DECIMAL 0xHEX"
+//   resize W H          resizes the newest window; prints "ok"
+//   destroy             destroys the newest window, so that the one before
+//                       it is the newest again; prints "ok"
 //   masks               prints "masks 0xHEX": the events that any client
-//                       selects on the last window (all_event_masks)
+//                       selects on the newest window (all_event_masks)
 //   quit
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -44,12 +47,13 @@ int main() {
         return 1;
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_window_t window = 0;
+    std::vector<xcb_window_t> windows;
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
         std::string command;
         in >> command;
+        const xcb_window_t window = windows.empty() ? 0 : windows.back();
         if (command == "window") {
             int w = 0, h = 0, depth = screen->root_depth;
             in >> w >> h;
@@ -63,10 +67,10 @@ int main() {
             // A visual other than the root's needs a colormap and a border of its own.
             const xcb_colormap_t colormap = xcb_generate_id(c);
             xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, screen->root, visual->visual_id);
-            window = xcb_generate_id(c);
+            const xcb_window_t newWindow = xcb_generate_id(c);
             const uint32_t values[] = {0, 0, 1, colormap};
             const bool made = Checked(c, xcb_create_window_checked(
-                c, static_cast<uint8_t>(depth), window, screen->root, 0, 0, static_cast<uint16_t>(w),
+                c, static_cast<uint8_t>(depth), newWindow, screen->root, 0, 0, static_cast<uint16_t>(w),
                 static_cast<uint16_t>(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
                 XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values));
             if (!made) {
@@ -74,10 +78,11 @@ int main() {
                 std::fflush(stdout);
                 continue;
             }
-            xcb_map_window(c, window);
+            windows.push_back(newWindow);
+            xcb_map_window(c, newWindow);
             xcb_get_input_focus_reply_t* sync = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
             std::free(sync);
-            std::printf("window %u 0x%x\n", window, window);
+            std::printf("window %u 0x%x\n", newWindow, newWindow);
         } else if (command == "resize") {
             uint32_t size[2] = {0, 0};
             in >> size[0] >> size[1];
@@ -85,6 +90,7 @@ int main() {
             std::printf("ok\n");
         } else if (command == "destroy") {
             Checked(c, xcb_destroy_window_checked(c, window));
+            if (!windows.empty()) windows.pop_back();
             std::printf("ok\n");
         } else if (command == "masks") {
             xcb_get_window_attributes_reply_t* a =
