@@ -3,8 +3,9 @@
 # ORVANDEL_DEB names one, as scripts/package makes it), lintian finds no
 # error, dpkg installs it, the real XScreenSaver runs the installed saver on
 # two monitors, its settings program shows the saver's controls and preview,
-# and dpkg removes it without a file of it left behind. Needs root; never
-# touches an orvandel that was installed before.
+# the MATE screen saver runs it from its desktop entry, and dpkg removes it
+# without a file of it left behind. Needs root; never touches an orvandel
+# that was installed before.
 . "$(dirname "$0")/lib.sh"
 SKIP=77
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to install the package"; exit $SKIP; }
@@ -82,6 +83,11 @@ echo "-- XScreenSaver's settings program shows its controls and preview"
 ORVANDEL=$SAVER bash "$(dirname "$0")/xscreensaver_settings_e2e.sh" >"$WORK/settings.log" 2>&1 ||
     fail "xscreensaver-settings with $SAVER: $(tail -n 5 "$WORK/settings.log")"
 sed 's/^/   /' "$WORK/settings.log"
+
+echo "-- the MATE screen saver runs it from its desktop entry"
+ORVANDEL=$SAVER bash "$(dirname "$0")/mate_screensaver_e2e.sh" >"$WORK/mate.log" 2>&1 ||
+    fail "mate-screensaver: $(grep -v '^dbus-daemon\|SpiRegistry' "$WORK/mate.log" | tail -n 5)"
+grep -v '^dbus-daemon\|SpiRegistry' "$WORK/mate.log" | sed 's/^/   /'
 
 echo "-- dpkg -r leaves none of its files"
 dpkg_retry -r orvandel >"$WORK/dpkg-r.log" || fail "dpkg -r: $(tail -n 5 "$WORK/dpkg-r.log")"
