@@ -20,8 +20,8 @@ namespace orv {
 // status 0.
 class HostedHost : public Host, public DisplayModeSource, public SurfaceObserver, private WindowEvents {
 public:
-    // fps: the read-out to draw, or none.
-    HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log);
+    // fps: the read-out to draw, or none; shmFiles: as ImagePresenter's filePassing.
+    HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log, bool shmFiles = true);
 
     // Once the show's display objects exist: follow its Primary.
     void Attach(ShowState& show);
@@ -39,7 +39,7 @@ public:
 
     void SurfaceChanged() override;
 
-    bool SharedMemory() const { return m_presenter.SharedMemory(); }
+    const ImagePresenter& Presenter() const { return m_presenter; }
 
 protected:
     void DoEndProgram(int status) override;

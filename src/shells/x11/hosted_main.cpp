@@ -72,9 +72,12 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
     RealTicks realTicks;
     TickSource& ticks = run.ticks ? *run.ticks : realTicks;
 
-    HostedHost host(*window, ticks, fps.get(), log);
-    log.Note(std::string("window ") + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
-             (host.SharedMemory() ? " shared-memory images" : " plain images"));
+    HostedHost host(*window, ticks, fps.get(), log, run.shmFiles);
+    const ImagePresenter& presenter = host.Presenter();
+    log.Note("window " + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
+             (!presenter.SharedMemory() ? " plain images"
+              : presenter.MemoryFiles() ? " shared-memory images (memory files)"
+                                        : " shared-memory images (System V segments)"));
     BandPool bands(DrawThreadsFor(window->Width(), window->Height()));
     ShowState show(host, settings);
     try {

@@ -3,6 +3,8 @@
 // program, but a fixed seed, frames of a fixed length and an end after a
 // number of frames, after which the last picture stays on the window.
 //   orvandel-hosted-probe SEED FRAMES FRAME_MS HOSTED-OPTION...
+// With ORVANDEL_PROBE_SEGMENTS=1 it takes System V segments for its shared
+// images, as with a server before MIT-SHM 1.2.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,5 +51,7 @@ int main(int argc, char** argv) {
     run.ticks = &ticks;
     run.seed = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
     run.frames = std::atoi(argv[2]);
+    const char* segments = std::getenv("ORVANDEL_PROBE_SEGMENTS");
+    run.shmFiles = !(segments && std::string(segments) == "1");
     orv::RunHostedShow(*parsed.options, run, argv[0]);
 }
