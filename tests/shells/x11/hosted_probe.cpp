@@ -15,16 +15,15 @@
 
 namespace {
 
-// The runner's clock: time moves only when the show sleeps, the pacing sleep
-// lasting a whole frame, and once when the show starts, so that the first
-// frame too lasts frameMs.
+// The runner's clock: time moves only when the show waits, each frame's
+// pacing lasting a whole frame, and once when the show starts, so that the
+// first frame too lasts frameMs.
 class SteppedTicks : public orv::TickSource {
 public:
     explicit SteppedTicks(int frameMs) : m_frameMs(frameMs) {}
     int32_t Now() override { return static_cast<int32_t>(m_now); }
-    void Sleep(int milliseconds) override {
-        m_now += static_cast<uint32_t>(milliseconds == 10 ? m_frameMs : milliseconds);
-    }
+    void PaceFrame() override { m_now += static_cast<uint32_t>(m_frameMs); }
+    void Sleep(int milliseconds) override { m_now += static_cast<uint32_t>(milliseconds); }
     void ShowStarted() override { m_now += static_cast<uint32_t>(m_frameMs); }
 
 private:
