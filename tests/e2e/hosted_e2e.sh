@@ -11,7 +11,7 @@ echo "-- a 423 x 237 preview window is drawn into"
 new_window 423 237
 ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN_HEX" & saver=$!; PIDS+=("$saver")
 wait_until 3 window_drawn "$WIN" || fail "nothing drawn into the preview window within 3 s"
-grep -q "^# window $WIN depth 24 shared-memory images" "$log" || fail "log: $(head -n 1 "$log")"
+grep -q "^# window $WIN depth 24 shared-memory images (memory files)" "$log" || fail "log: $(head -n 1 "$log")"
 grep -q "size=423x237" "$log" || fail "frames not at the window's size"
 
 echo "-- no window of its own, and no buttons, keys or motion selected on the host's"
@@ -60,6 +60,20 @@ for sig in TERM INT HUP; do
     [ "$took" -lt 100 ] || fail "SIG$sig took $took ms"
     host destroy
 done
+
+echo "-- stopped at any moment of its start or its frames, it leaves no shared memory behind"
+new_window 1024 768
+pids=()
+for delay in 0 0.01 0.02 0.03 0.04 0.05 0.06 0.08 0.1 0.12 0.15 0.2 0.25 0.3 0.4; do
+    "$ORVANDEL" --root --window-id "$WIN" & saver=$!
+    sleep "$delay"
+    kill -TERM "$saver"
+    wait "$saver" || true
+    pids+=("$saver")
+done
+left=$(ipcs -m -p | awk 'NR > 3 { print $3 }' | grep -Fx -f <(printf '%s\n' "${pids[@]}") || true)
+[ -z "$left" ] || fail "shared memory left by the saver's processes $left: $(ipcs -m -p)"
+host destroy
 
 echo "-- XSCREENSAVER_WINDOW in decimal with -root, as XSecureLock passes it"
 new_window 320 200

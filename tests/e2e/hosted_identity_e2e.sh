@@ -67,14 +67,22 @@ run_cases() {
     echo "   --fps: only the read-out's corner differs ($DIFFERENT pixels)"
 }
 
-echo "-- with shared-memory images"
+echo "-- with shared-memory images in memory files"
 start_xvfb
 start_host
 run_cases
+grep -q "shared-memory images (memory files)" "$log" || fail "log: $(head -n 1 "$log")"
+
+echo "-- with shared-memory images in System V segments"
+export ORVANDEL_PROBE_SEGMENTS=1
+run_cases
+grep -q "shared-memory images (System V segments)" "$log" || fail "log: $(head -n 1 "$log")"
+unset ORVANDEL_PROBE_SEGMENTS
 stop_xvfb
 
 echo "-- with plain image requests"
 start_xvfb -extension MIT-SHM
 start_host
 run_cases
+grep -q "plain images" "$log" || fail "log: $(head -n 1 "$log")"
 echo "PASS"

@@ -92,10 +92,9 @@ RenderResult Render(const GoldenCase& c, const fs::path& dir) {
     if (!parsed.options) return {};
     PngFrames every(dir.string(), 1);
     KeptFrames kept(dir, c.frames);
-    const Surface picture1 = MakePicture1();
     QtTextRenderer text;
-    return RunRender(*parsed.options, {c.frames.empty() ? static_cast<FrameOutput*>(&every) : &kept}, &picture1,
-                     &text);
+    return RunRender(*parsed.options, {c.frames.empty() ? static_cast<FrameOutput*>(&every) : &kept},
+                     QtTitlePicture(), &text);
 }
 
 QImage Load(const fs::path& file) {

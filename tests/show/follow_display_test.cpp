@@ -31,7 +31,7 @@ TEST(FollowDisplaySize, RebuildsTheScreenSurfacesAndKeepsTheShow) {
     f.Frames(40);
     const ParticleTable particles = f.show.particles;
     const Surface* glow = f.show.display.GlowTexture.get();
-    const int32_t clock = f.show.ShowClock;
+    const int32_t clock = f.show.clock.ShowClock;
 
     f.host.SetDisplaySize(100, 60);
     FollowDisplaySize(f.show);
@@ -48,13 +48,13 @@ TEST(FollowDisplaySize, RebuildsTheScreenSurfacesAndKeepsTheShow) {
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x) ASSERT_EQ(d.BackSurface->Pixel(x, y), 0u);
     EXPECT_EQ(std::memcmp(f.show.particles.rows.data(), particles.rows.data(), sizeof particles.rows), 0);
-    EXPECT_EQ(f.show.ShowClock, clock);
+    EXPECT_EQ(f.show.clock.ShowClock, clock);
 
     // The next frame neither waits for a display mode nor catches up.
     const int32_t before = f.host.GetTickCount();
     f.Frames(1);
     EXPECT_EQ(f.host.GetTickCount() - before, 16);
-    EXPECT_EQ(f.show.StepTime, 16);
+    EXPECT_EQ(f.show.clock.StepTime, 16);
 }
 
 TEST(FollowDisplaySize, AfterwardsTheFramesAreThoseOfAShowOfTheNewSize) {

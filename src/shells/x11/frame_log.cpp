@@ -28,10 +28,11 @@ void FrameLog::FrameEnded(const ShowState& show) {
     if (m_fd < 0) return;
     ++m_frame;
     // The frame loop's rule: one step, and one more for every further 200 ms.
-    const int steps = show.StepTime > 200 ? (show.StepTime + 199) / 200 : 1;
+    const FrameClock& clock = show.clock;
+    const int steps = clock.StepTime > 200 ? (clock.StepTime + 199) / 200 : 1;
     char line[160];
     const int n = std::snprintf(line, sizeof line, "frame=%ld tick=%d step_time=%d next_steps=%d show_clock=%d live=%d size=%dx%d\n",
-                                m_frame, show.LastFrameTick, show.StepTime, steps, show.ShowClock,
+                                m_frame, clock.LastFrameTick, clock.StepTime, steps, clock.ShowClock,
                                 show.particles.LiveCount, show.display.ScreenW, show.display.ScreenH);
     // One write a line, unbuffered: the process may end at any moment.
     if (n > 0 && write(m_fd, line, static_cast<size_t>(n)) < 0) {

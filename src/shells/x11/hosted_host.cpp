@@ -9,12 +9,12 @@
 
 namespace orv {
 
-HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log)
+HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log, bool shmFiles)
     : m_window(window),
       m_ticks(ticks),
       m_fps(fps),
       m_log(log),
-      m_presenter(window, [this] { m_window.Pump(*this, true); }),
+      m_presenter(window, [this] { m_window.Pump(*this, true); }, shmFiles),
       m_width(window.Width()),
       m_height(window.Height()),
       m_newWidth(m_width),
@@ -22,13 +22,12 @@ HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fp
 
 void HostedHost::Attach(ShowState& show) {
     m_show = &show;
-    show.display.Primary->SetObserver(this);
     show.ShowOverlays = OverlaysFit(m_width, m_height);
 }
 
-void HostedHost::Sleep(int milliseconds) {
-    m_ticks.Sleep(milliseconds);
-    if (m_fps) m_fps->Slept(milliseconds);
+void HostedHost::PaceFrame() {
+    m_ticks.PaceFrame();
+    if (m_fps) m_fps->Slept(kFramePauseMs);
 }
 
 void HostedHost::DispatchMessages() {
@@ -50,8 +49,7 @@ void HostedHost::DispatchMessages() {
     }
 }
 
-void HostedHost::SurfaceChanged() {
-    const Surface& primary = *m_show->display.Primary;
+void HostedHost::Present(const Surface& primary) {
     if (m_fps) {
         m_fps->FramePresented(MonotonicMilliseconds());
         m_presenter.Present(primary.Pixels(), primary.Width(), primary.Height(),

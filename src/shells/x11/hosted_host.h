@@ -1,6 +1,5 @@
 #pragma once
 
-#include "display/direct_draw.h"
 #include "display/surface.h"
 #include "shells/x11/fps_readout.h"
 #include "shells/x11/frame_log.h"
@@ -12,22 +11,24 @@
 
 namespace orv {
 
-// The show's host as a hosted saver: the host's window is the display. Its
+// The host seam as a hosted saver: the host's window is the display. Its
 // size is the display mode, so the show never waits for a mode; a new size
 // rebuilds the show's screen surfaces at the next dispatch point. The cursor,
 // the stacking order and the window's visibility belong to the host and are
-// never touched. The window's end, or the connection's, ends the process with
-// status 0.
-class HostedHost : public Host, public DisplayModeSource, public SurfaceObserver, private WindowEvents {
+// never touched. Present hands the picture to the server and goes on. The
+// window's end, or the connection's, ends the process with status 0.
+class HostedHost : public Host, private WindowEvents {
 public:
-    // fps: the read-out to draw, or none.
-    HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log);
+    // fps: the read-out to draw, or none; shmFiles: as ImagePresenter's filePassing.
+    HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log, bool shmFiles = true);
 
-    // Once the show's display objects exist: follow its Primary.
+    // Once the show's display objects exist: the show whose surfaces follow
+    // the window's size.
     void Attach(ShowState& show);
 
     int32_t GetTickCount() override { return m_ticks.Now(); }
-    void Sleep(int milliseconds) override;
+    void PaceFrame() override;
+    void Sleep(int milliseconds) override { m_ticks.Sleep(milliseconds); }
     // Only counted: the cursor is the host's.
     int ShowCursor(bool show) override { return m_cursorCounter += show ? 1 : -1; }
     void SetWindowTopmost() override {}
@@ -37,9 +38,9 @@ public:
     int DisplayWidth() const override { return m_width; }
     int DisplayHeight() const override { return m_height; }
 
-    void SurfaceChanged() override;
+    void Present(const Surface& primary) override;
 
-    bool SharedMemory() const { return m_presenter.SharedMemory(); }
+    const ImagePresenter& Presenter() const { return m_presenter; }
 
 protected:
     void DoEndProgram(int status) override;

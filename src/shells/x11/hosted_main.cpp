@@ -18,7 +18,6 @@
 #include "shells/x11/hosted_host.h"
 #include "shells/x11/hosted_signals.h"
 #include "shells/x11/override_settings.h"
-#include "show/cursor.h"
 #include "show/main_loop.h"
 
 namespace orv {
@@ -63,7 +62,7 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
     char* qtArgv[] = {programName, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
-    const SettingsStore stored;
+    const IniSettingsStore stored;
     const OverrideSettings settings(stored, options.settings);
     QtTextRenderer text;
     std::unique_ptr<FpsReadout> fps;
@@ -72,27 +71,26 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
     RealTicks realTicks;
     TickSource& ticks = run.ticks ? *run.ticks : realTicks;
 
-    HostedHost host(*window, ticks, fps.get(), log);
-    log.Note(std::string("window ") + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
-             (host.SharedMemory() ? " shared-memory images" : " plain images"));
+    HostedHost host(*window, ticks, fps.get(), log, run.shmFiles);
+    const ImagePresenter& presenter = host.Presenter();
+    log.Note("window " + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
+             (!presenter.SharedMemory() ? " plain images"
+              : presenter.MemoryFiles() ? " shared-memory images (memory files)"
+                                        : " shared-memory images (System V segments)"));
     BandPool bands(DrawThreadsFor(window->Width(), window->Height()));
     ShowState show(host, settings);
     try {
-        // What the show window's load does before Main, then Main itself, with
-        // the failure told in one line.
-        const Surface picture1 = MakePicture1();
-        show.random.Seed(run.seed ? *run.seed : ClockSeed());
-        SetUpDisplay(show.display, host, picture1, &text, &bands);
+        // Main, with the failure told in one line, and for tests a fixed
+        // number of frames.
+        LoadShow(show, run.seed ? *run.seed : ClockSeed(), QtTitlePicture(), &text, &bands);
         host.Attach(show);
-        Mouse_cu(host, 0);
-        host.SetWindowTopmost();
-        StartUp(show);
+        BeginShow(show);
         ticks.ShowStarted();
         for (int frame = 0; run.frames == 0 || frame < run.frames; ++frame) RunFrame(show);
         // The last picture stays, redrawn on exposes, in real time.
         for (;;) {
             host.DispatchMessages();
-            realTicks.Sleep(10);
+            realTicks.Sleep(kFramePauseMs);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvandel: the show failed: %s\n", e.what());

@@ -22,6 +22,7 @@ struct HostedRun {
     TickSource* ticks = nullptr;
     std::optional<uint32_t> seed;
     int frames = 0;
+    bool shmFiles = true;  // false: System V segments even where memory files would do
 };
 
 // Opens the window and runs the show in it. Never returns. programName is

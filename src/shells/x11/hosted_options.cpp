@@ -3,33 +3,15 @@
 #include <charconv>
 #include <climits>
 
+#include "base/settings_table.h"
+
 namespace orv {
 
 namespace {
 
-// The six settings as the options dialog offers them.
-struct NumberOption {
-    const char* name;
-    const char* key;
-    int low, high;
-    const char* what;
-};
-constexpr NumberOption kNumberOptions[] = {
-    {"launch-interval", "O1", 5, 100, "frequency of shells, many (5) to few (100)"},
-    {"camera-rest", "O2", 10, 500, "interval between viewpoint changes, short (10) to long (500)"},
-    {"afterimage", "O3", 1, 16, "afterimage duration, long (1) to short (16)"},
-};
-
-struct SwitchOption {
-    const char* name;
-    const char* key;
-    const char* what;
-};
-constexpr SwitchOption kSwitchOptions[] = {
-    {"tails", "C1", "tails"},
-    {"flashes", "C2", "burst flashes"},
-    {"glow", "C3", "glow texture on the sprites"},
-};
+// The setting options are those of the settings table: a number within the
+// dialog's range for a scroll bar, --name and --no-name for a check box.
+bool IsNumberOption(const SettingSpec& s) { return s.control == SettingControl::ScrollBar; }
 
 // Options that hosts pass and the show has no use for; the number says how
 // many values follow.
@@ -54,10 +36,9 @@ std::optional<Split> SplitOption(std::string_view arg) {
 
 bool IsHostedOptionName(std::string_view name) {
     if (name == "root" || name == "window-id" || name == "fps" || name == "help") return true;
-    for (const auto& o : kNumberOptions)
-        if (name == o.name) return true;
-    for (const auto& o : kSwitchOptions)
-        if (name == o.name || (name.substr(0, 3) == "no-" && name.substr(3) == o.name)) return true;
+    for (const SettingSpec& o : kSettingsTable)
+        if (name == o.option || (!IsNumberOption(o) && name.substr(0, 3) == "no-" && name.substr(3) == o.option))
+            return true;
     for (const auto& [ignored, values] : kIgnoredOptions)
         if (name == ignored) return true;
     return false;
@@ -144,25 +125,26 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
         }
 
         bool known = false;
-        for (const auto& n : kNumberOptions) {
-            if (name != n.name) continue;
-            const auto text = value();
-            if (!text) return Fail(2, "--" + name + " needs a number from " + std::to_string(n.low) + " to " +
-                                          std::to_string(n.high));
-            const auto v = DecimalValue(*text);
-            if (!v) return Fail(2, "--" + name + ": '" + *text + "' is not a whole number");
-            if (*v < n.low || *v > n.high)
-                return Fail(2, "--" + name + " " + *text + " is out of range: it takes " + std::to_string(n.low) +
-                                   " to " + std::to_string(n.high));
-            o.settings.emplace_back(n.key, std::to_string(*v));
-            known = true;
-        }
-        for (const auto& s : kSwitchOptions) {
-            const bool on = name == s.name;
-            const bool off = name == std::string("no-") + s.name;
+        for (const SettingSpec& spec : kSettingsTable) {
+            const std::string option(spec.option);
+            if (IsNumberOption(spec)) {
+                if (name != option) continue;
+                const std::string range = std::to_string(spec.min) + " to " + std::to_string(spec.max);
+                const auto text = value();
+                if (!text) return Fail(2, "--" + name + " needs a number from " + range);
+                const auto v = DecimalValue(*text);
+                if (!v) return Fail(2, "--" + name + ": '" + *text + "' is not a whole number");
+                if (*v < spec.min || *v > spec.max)
+                    return Fail(2, "--" + name + " " + *text + " is out of range: it takes " + range);
+                o.settings.emplace_back(spec.key, std::to_string(*v));
+                known = true;
+                continue;
+            }
+            const bool on = name == option;
+            const bool off = name == "no-" + option;
             if (!on && !off) continue;
             if (!noValue()) return Fail(2, "--" + name + " takes no value");
-            o.settings.emplace_back(s.key, on ? "1" : "0");
+            o.settings.emplace_back(spec.key, on ? "1" : "0");
             known = true;
         }
         for (const auto& [ignored, values] : kIgnoredOptions) {
@@ -204,15 +186,16 @@ std::string HostedUsage() {
         "\n"
         "  --root                  draw into $XSCREENSAVER_WINDOW, else the root window\n"
         "  --window-id ID          draw into window ID (0x hexadecimal or decimal)\n";
-    for (const auto& n : kNumberOptions) {
-        std::string line = "  --" + std::string(n.name) + " N";
+    for (const SettingSpec& spec : kSettingsTable) {
+        const std::string option(spec.option);
+        std::string line = IsNumberOption(spec) ? "  --" + option + " N" : "  --" + option + ", --no-" + option;
         line.resize(kColumn, ' ');
-        u += line + n.what + "\n";
-    }
-    for (const auto& s : kSwitchOptions) {
-        std::string line = "  --" + std::string(s.name) + ", --no-" + s.name;
-        line.resize(kColumn, ' ');
-        u += line + "show or hide the " + s.what + "\n";
+        if (IsNumberOption(spec))
+            line += std::string(spec.name) + ", " + std::to_string(spec.min) + " to " + std::to_string(spec.max) +
+                    " (" + std::string(spec.key) + ", default " + std::to_string(spec.defaultValue) + ")";
+        else
+            line += std::string(spec.name) + " on or off (" + std::string(spec.key) + ")";
+        u += line + "\n";
     }
     u += "  --fps                   show the frame rate and load in a corner\n"
          "  --help                  show this help\n"

@@ -6,13 +6,15 @@
 #include <memory>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 #include <xcb/shm.h>
 
 namespace orv {
 
-ImagePresenter::ImagePresenter(WindowFollower& window, std::function<void()> waitEvents)
-    : m_window(window), m_waitEvents(std::move(waitEvents)) {
+ImagePresenter::ImagePresenter(WindowFollower& window, std::function<void()> waitEvents, bool filePassing)
+    : m_window(window), m_waitEvents(std::move(waitEvents)), m_files(filePassing && window.ShmPassesFiles()) {
     xcb_connection_t* c = m_window.Connection();
     m_gc = xcb_generate_id(c);
     const uint32_t noExposures = 0;
@@ -30,27 +32,65 @@ ImagePresenter::~ImagePresenter() {
 }
 
 bool ImagePresenter::MakeShared(SharedImage& image, int width, int height) {
-    xcb_connection_t* c = m_window.Connection();
     const size_t bytes = static_cast<size_t>(width) * height * 4;
+    const bool made = m_files ? MakeSharedFile(image, bytes) : MakeSharedSegment(image, bytes);
+    if (!made) return false;
+    image.width = width;
+    image.height = height;
+    return true;
+}
+
+bool ImagePresenter::MakeSharedFile(SharedImage& image, size_t bytes) {
+    // Memory of a file without a name: however the process ends, nothing of
+    // it outlives the process and the server's hold on it.
+    const int fd = memfd_create("orvandel-image", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* address = ftruncate(fd, static_cast<off_t>(bytes)) == 0
+                        ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                        : MAP_FAILED;
+    if (address == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    xcb_connection_t* c = m_window.Connection();
+    const uint32_t segment = xcb_generate_id(c);
+    // The connection closes the descriptor once it has sent it.
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_fd_checked(c, segment, fd, 1));
+    if (error) {
+        std::free(error);
+        munmap(address, bytes);
+        return false;
+    }
+    image.segment = segment;
+    image.pixels = static_cast<uint32_t*>(address);
+    image.bytes = bytes;
+    image.mapped = true;
+    return true;
+}
+
+bool ImagePresenter::MakeSharedSegment(SharedImage& image, size_t bytes) {
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return false;
     void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return false;
-    }
-    const uint32_t segment = xcb_generate_id(c);
-    const auto attach = xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(id), 1);
-    xcb_generic_error_t* error = xcb_request_check(c, attach);
-    // Marked for removal now: it goes when both sides have let go of it,
-    // however the process ends.
+    // Marked for removal at once, so that it goes when both sides have let go
+    // of it; Linux lets the server attach a segment so marked. A stop between
+    // shmget and here can still leave it: servers with MIT-SHM 1.2 take the
+    // file route instead.
     shmctl(id, IPC_RMID, nullptr);
+    if (address == reinterpret_cast<void*>(-1)) return false;
+    xcb_connection_t* c = m_window.Connection();
+    const uint32_t segment = xcb_generate_id(c);
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(id), 1));
     if (error) {
         std::free(error);
         shmdt(address);
         return false;
     }
-    image = {segment, static_cast<uint32_t*>(address), width, height, 0};
+    image.segment = segment;
+    image.pixels = static_cast<uint32_t*>(address);
+    image.bytes = bytes;
+    image.mapped = false;
     return true;
 }
 
@@ -59,7 +99,10 @@ void ImagePresenter::FreeShared(SharedImage& image) {
     // The server takes requests in order: it has read the image before it
     // takes the detach.
     xcb_shm_detach(m_window.Connection(), image.segment);
-    shmdt(image.pixels);
+    if (image.mapped)
+        munmap(image.pixels, image.bytes);
+    else
+        shmdt(image.pixels);
     image = {};
 }
 

@@ -90,7 +90,12 @@ WindowFollower::WindowFollower(uint32_t windowId) {
         throw HostedError(name + " does not hold 8-bit red, green and blue in 32-bit pixels");
 
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(m_connection, &xcb_shm_id);
-    if (shm && shm->present) m_shmFirstEvent = shm->first_event;
+    if (shm && shm->present) {
+        m_shmFirstEvent = shm->first_event;
+        auto version = Owned(xcb_shm_query_version_reply(m_connection, xcb_shm_query_version(m_connection), nullptr));
+        m_shmPassesFiles = version && (version->major_version > 1 ||
+                                       (version->major_version == 1 && version->minor_version >= 2));
+    }
 }
 
 WindowFollower::~WindowFollower() {

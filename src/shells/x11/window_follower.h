@@ -49,6 +49,8 @@ public:
     bool NeedsOpaqueAlpha() const { return m_depth == 32; }
     // The first event code of MIT-SHM; 0 when the server lacks it.
     uint8_t ShmFirstEvent() const { return m_shmFirstEvent; }
+    // MIT-SHM 1.2: memory handed over as a file descriptor.
+    bool ShmPassesFiles() const { return m_shmPassesFiles; }
 
     // Handles every pending event; with wait set, first waits for one.
     // Raises Failure for an X error that does not come from the window's end.
@@ -62,6 +64,7 @@ private:
     int m_width = 0, m_height = 0;
     uint8_t m_depth = 0;
     uint8_t m_shmFirstEvent = 0;
+    bool m_shmPassesFiles = false;
 };
 
 }  // namespace orv

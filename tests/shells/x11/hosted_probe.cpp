@@ -3,6 +3,8 @@
 // program, but a fixed seed, frames of a fixed length and an end after a
 // number of frames, after which the last picture stays on the window.
 //   orvandel-hosted-probe SEED FRAMES FRAME_MS HOSTED-OPTION...
+// With ORVANDEL_PROBE_SEGMENTS=1 it takes System V segments for its shared
+// images, as with a server before MIT-SHM 1.2.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,16 +15,15 @@
 
 namespace {
 
-// The runner's clock: time moves only when the show sleeps, the pacing sleep
-// lasting a whole frame, and once when the show starts, so that the first
-// frame too lasts frameMs.
+// The runner's clock: time moves only when the show waits, each frame's
+// pacing lasting a whole frame, and once when the show starts, so that the
+// first frame too lasts frameMs.
 class SteppedTicks : public orv::TickSource {
 public:
     explicit SteppedTicks(int frameMs) : m_frameMs(frameMs) {}
     int32_t Now() override { return static_cast<int32_t>(m_now); }
-    void Sleep(int milliseconds) override {
-        m_now += static_cast<uint32_t>(milliseconds == 10 ? m_frameMs : milliseconds);
-    }
+    void PaceFrame() override { m_now += static_cast<uint32_t>(m_frameMs); }
+    void Sleep(int milliseconds) override { m_now += static_cast<uint32_t>(milliseconds); }
     void ShowStarted() override { m_now += static_cast<uint32_t>(m_frameMs); }
 
 private:
@@ -49,5 +50,7 @@ int main(int argc, char** argv) {
     run.ticks = &ticks;
     run.seed = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
     run.frames = std::atoi(argv[2]);
+    const char* segments = std::getenv("ORVANDEL_PROBE_SEGMENTS");
+    run.shmFiles = !(segments && std::string(segments) == "1");
     orv::RunHostedShow(*parsed.options, run, argv[0]);
 }

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "shells/x11/override_settings.h"
-#include "show/show_fixture.h"
+#include "show/memory_settings.h"
 
 namespace orv {
 namespace {
 
 TEST(OverrideSettings, CommandLineWinsOverTheStoreAndTheLaterOverTheEarlier) {
-    test::MapSettings stored;
+    MemorySettings stored;
     stored.values = {{"O1", "30"}, {"O3", "2"}, {"C1", "0"}};
     const OverrideSettings s(stored, {{"O3", "9"}, {"C2", "0"}, {"O3", "4"}});
     EXPECT_EQ(s.ReadSetting("O1", 20), "30");  // stored, not overridden

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "shells/x11/resume_clock.h"
-#include "show/show_fixture.h"
+#include "show/main_loop.h"
+#include "show/memory_settings.h"
+#include "show/virtual_host.h"
 
 namespace orv {
 namespace {
@@ -60,19 +62,20 @@ TEST(ResumeClock, StopsAddUpAndTheCounterWraps) {
     EXPECT_EQ(clock.Now(), static_cast<int32_t>(0xFFFFFFF0u + 3 * ResumeClock::kResumeCredit + 32));
 }
 
-// The show on a host whose clock is a ResumeClock; one pacing sleep holds a
+// The show on a host whose clock is a ResumeClock; one frame's pacing holds a
 // stop of 20 s, as when the host pauses the process with SIGSTOP.
 class PausedHost : public VirtualHost {
 public:
-    PausedHost(bool resumeClock, int stopInSleep)
-        : VirtualHost(64, 48), m_resumeClock(resumeClock), m_stopInSleep(stopInSleep),
+    PausedHost(bool resumeClock, int stopInPause)
+        : VirtualHost(64, 48), m_resumeClock(resumeClock), m_stopInPause(stopInPause),
           m_clock([this] { return m_raw; }, [this] { return m_resumes; }) {}
     int32_t GetTickCount() override {
         return m_resumeClock ? m_clock.Now() : static_cast<int32_t>(m_raw);
     }
-    void Sleep(int ms) override {
-        m_raw += ms == 10 ? 16 : ms;
-        if (++m_sleeps == m_stopInSleep) {
+    void Sleep(int ms) override { m_raw += ms; }
+    void PaceFrame() override {
+        m_raw += 16;
+        if (++m_pauses == m_stopInPause) {
             m_raw += 20000;
             ++m_resumes;
         }
@@ -80,20 +83,20 @@ public:
 
 private:
     bool m_resumeClock;
-    int m_stopInSleep;
-    int m_sleeps = 0;
+    int m_stopInPause;
+    int m_pauses = 0;
     int64_t m_raw = 0;
     unsigned m_resumes = 0;
     ResumeClock m_clock;
 };
 
 struct PausedShow {
-    PausedShow(bool resumeClock, int stopInSleep) : host(resumeClock, stopInSleep), show(host, settings) {
+    PausedShow(bool resumeClock, int stopInPause) : host(resumeClock, stopInPause), show(host, settings) {
         show.random.Seed(7);
         SetUpDisplay(show.display, host, Surface(256, 256));
         StartUp(show);
     }
-    test::MapSettings settings;
+    MemorySettings settings;
     PausedHost host;
     ShowState show;
 };
@@ -116,8 +119,8 @@ TEST(ResumeClock, AfterAPauseTheShowRunsTheStepsOfAnOrdinaryFrame) {
             // The stop fell into the pacing sleep at the end of the frame before,
             // so this frame's length holds it: no longer than an ordinary one by
             // more than the pacing sleep, so the next frame runs one step.
-            EXPECT_LE(paused.show.StepTime, 200);
-            EXPECT_GT(catchingUp.show.StepTime, 20000);
+            EXPECT_LE(paused.show.clock.StepTime, 200);
+            EXPECT_GT(catchingUp.show.clock.StepTime, 20000);
         }
         // The same shells in the same places as without a pause.
         ASSERT_TRUE(SameParticles(paused.show.particles, steady.show.particles)) << "frame " << frame;
