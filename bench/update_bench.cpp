@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "particles/kinds.h"
-#include "particles/update.h"
+#include "simulation/update.h"
 #include "show/launch.h"
 #include "show/main_loop.h"
 #include "show/memory_settings.h"

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "particles/update.h"
+#include "simulation/update.h"
 #include "show/camera.h"
 #include "show/compose.h"
 #include "show/cursor.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/settings_table.h"
 #include "runner/render_options.h"
 #include "show/memory_settings.h"
 
@@ -17,12 +18,13 @@ TEST(RenderOptions, Defaults) {
     EXPECT_TRUE(p.options->settings.empty());
     EXPECT_TRUE(p.options->tableFile.empty());
     EXPECT_TRUE(p.options->cameraFile.empty());
+    EXPECT_FALSE(p.options->hosted);
 }
 
 TEST(RenderOptions, EveryOption) {
     const ParsedOptions p = ParseRenderOptions({"--seed", "4294967295", "--frames", "6000", "--frame-ms", "250",
                                                 "--size", "640x480", "--setting", "O1=5", "--setting", "C2=0",
-                                                "--table", "t.csv", "--camera", "c.csv"});
+                                                "--table", "t.csv", "--camera", "c.csv", "--hosted"});
     ASSERT_TRUE(p.options) << p.error;
     const RenderOptions& o = *p.options;
     EXPECT_EQ(o.seed, 4294967295u);
@@ -35,6 +37,7 @@ TEST(RenderOptions, EveryOption) {
     EXPECT_EQ(o.settings[1], (std::pair<std::string, std::string>{"C2", "0"}));
     EXPECT_EQ(o.tableFile, "t.csv");
     EXPECT_EQ(o.cameraFile, "c.csv");
+    EXPECT_TRUE(o.hosted);
 }
 
 TEST(RenderOptions, WrongLinesAreRefusedWithAReason) {
@@ -49,6 +52,20 @@ TEST(RenderOptions, WrongLinesAreRefusedWithAReason) {
         EXPECT_FALSE(p.options) << args[0];
         EXPECT_FALSE(p.error.empty()) << args[0];
     }
+}
+
+// --setting takes exactly the settings table's keys, and the help names each.
+TEST(RenderOptions, SettingKeysAreTheSettingsTables) {
+    const std::string usage = RenderUsage();
+    for (const SettingSpec& setting : kSettingsTable) {
+        const std::string key(setting.key);
+        const ParsedOptions p = ParseRenderOptions({"--setting", key + "=3"});
+        ASSERT_TRUE(p.options) << key << ": " << p.error;
+        EXPECT_EQ(p.options->settings.at(0), (std::pair<std::string, std::string>{key, "3"}));
+        EXPECT_NE(usage.find(" " + key), std::string::npos) << key;
+    }
+    for (const char* other : {"O4", "C0", "c1", "launch-interval"})
+        EXPECT_FALSE(ParseRenderOptions({"--setting", std::string(other) + "=1"}).options) << other;
 }
 
 TEST(MemorySettings, GivenPairsOrTheDefaultsText) {
