@@ -1,5 +1,6 @@
 #include "shells/qt/screen_covers.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -93,7 +94,8 @@ TEST_F(ScreenCoversTest, NoneOverTheShowsOwnMonitor) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TWO_SCREENS_JSON);
-    QGuiApplication app(argc, argv);
+    // A QApplication: with Qt Widgets linked, QTest's mouse events take the application for one.
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
