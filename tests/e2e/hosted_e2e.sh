@@ -81,14 +81,19 @@ XSCREENSAVER_WINDOW=$WIN "$ORVANDEL" -root & saver=$!; PIDS+=("$saver")
 wait_until 3 window_drawn "$WIN" || fail "nothing drawn into the XSCREENSAVER_WINDOW window"
 kill -TERM "$saver"; wait "$saver" || fail "status $? after SIGTERM"
 
-echo "-- the setting options and --fps"
+echo "-- in the plain environment MATE and XFCE give it: no XDG_ or QT_ variables"
+mkdir -p "$WORK/home"
+env -i DISPLAY="$DISPLAY" HOME="$WORK/home" PATH=/usr/bin:/bin XSCREENSAVER_WINDOW="$WIN_HEX" "$ORVANDEL" --root \
+    & saver=$!; PIDS+=("$saver")
+wait_until 3 window_drawn "$WIN" || fail "nothing drawn in a plain environment"
+kill -TERM "$saver"; wait "$saver" || fail "status $? after SIGTERM"
+
+echo "-- the program with setting options and --fps (their pictures: hosted_identity_e2e)"
 rm -f "$log"
 ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN" --fps --afterimage 16 --launch-interval 5 --no-tails \
     & saver=$!; PIDS+=("$saver")
 wait_until 5 has_frames "$log" 150 || fail "no frames with setting options"
-# The read-out's box in the bottom right corner, 96 x 30 pixels, 8 from the edges.
-[ "$(lit_pixels "$WIN" 96x30+216+162)" -gt 20 ] || fail "no frame-rate read-out"
-kill -TERM "$saver"; wait "$saver" || true
+kill -TERM "$saver"; wait "$saver" || fail "status $? after SIGTERM"
 host destroy
 
 echo "-- a 32-bit window is drawn into, opaque"

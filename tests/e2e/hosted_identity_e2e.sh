@@ -57,6 +57,17 @@ run_cases() {
     [ "$EXPOSED" = 0 ] || fail "423 x 237: after an expose $EXPOSED pixels differ"
     echo "   423 x 237 (preview): identical"
 
+    # Without setting options the stored settings hold; an option overrides
+    # its own setting only.
+    printf '[Option]\nO1=5\nO2=10\nO3=3\nC1=0\nC2=1\nC3=1\n' >"$XDG_CONFIG_HOME/Orvandel.ini"
+    same_picture stored 640 480 4 100 16 "--setting O1=5 --setting O2=10 --setting O3=3 --setting C1=0"
+    [ "$DIFFERENT" = 0 ] || fail "with stored settings: $DIFFERENT pixels differ from the runner's"
+    same_picture overridden 640 480 4 100 16 "--setting O1=5 --setting O2=10 --setting O3=12 --setting C1=1" \
+        --afterimage 12 --tails
+    [ "$DIFFERENT" = 0 ] || fail "with stored settings and options: $DIFFERENT pixels differ from the runner's"
+    rm "$XDG_CONFIG_HOME/Orvandel.ini"
+    echo "   stored settings, and options over them: identical"
+
     # The frame-rate read-out changes its corner and nothing else.
     same_picture fps 640 480 5 90 16 "" --fps
     [ "$DIFFERENT" -gt 20 ] || fail "--fps: no read-out ($DIFFERENT pixels differ)"
