@@ -17,18 +17,10 @@ void DescribeTexture(SurfaceDesc& desc, int size) {
 
 }  // namespace
 
-void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text,
-                  BandPool* bands) {
-    d.DDraw = std::make_unique<DirectDraw>(display);
-    d.DDraw->SetTextRenderer(text);
-    d.DDraw->SetBands(bands);
-    d.DDraw->SetCooperativeLevel(DDSCL_NORMAL | DDSCL_MULTITHREADED);
-
+void MakeScreenSurfaces(DisplayObjects& d) {
     d.SurfDesc.flags = DDSD_CAPS;
     d.SurfDesc.caps = DDSCAPS_PRIMARYSURFACE;
     d.Primary = d.DDraw->CreateSurface(d.SurfDesc);
-
-    d.D3D = std::make_unique<Direct3D>();
 
     d.DDraw->GetDisplayMode(d.SurfDesc);
     d.ScreenW = Check16(d.SurfDesc.width);
@@ -39,6 +31,17 @@ void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& 
     d.SurfDesc.width = d.ScreenW;
     d.SurfDesc.height = d.ScreenH;
     d.BackSurface = d.DDraw->CreateSurface(d.SurfDesc);
+}
+
+void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text,
+                  BandPool* bands) {
+    d.DDraw = std::make_unique<DirectDraw>(display);
+    d.DDraw->SetTextRenderer(text);
+    d.DDraw->SetBands(bands);
+    d.DDraw->SetCooperativeLevel(DDSCL_NORMAL | DDSCL_MULTITHREADED);
+
+    d.D3D = std::make_unique<Direct3D>();
+    MakeScreenSurfaces(d);
 
     DescribeTexture(d.SurfDesc, 128);
     d.GlowTexture = d.DDraw->CreateSurface(d.SurfDesc);

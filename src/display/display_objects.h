@@ -24,6 +24,12 @@ struct DisplayObjects {
     int16_t ScreenH = 0;
 };
 
+// The primary surface at the display's size, then the back surface at the
+// same size, with ScreenW and ScreenH; the DirectDraw object must exist.
+// The display's set-up makes them, and so does a show that follows a new
+// display size.
+void MakeScreenSurfaces(DisplayObjects& d);
+
 // Makes the display objects, in this order: the DirectDraw object, the
 // primary surface at the display's size, the back surface at the same size,
 // the glow and picture textures, the title picture's copy and the device.
