@@ -39,6 +39,9 @@ void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& 
     d.SurfDesc.width = d.ScreenW;
     d.SurfDesc.height = d.ScreenH;
     d.BackSurface = d.DDraw->CreateSurface(d.SurfDesc);
+    // The frame's full-screen passes leave the dark tiles of both alone.
+    d.Primary->SetTileSkipping(true);
+    d.BackSurface->SetTileSkipping(true);
 
     DescribeTexture(d.SurfDesc, 128);
     d.GlowTexture = d.DDraw->CreateSurface(d.SurfDesc);

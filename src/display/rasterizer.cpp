@@ -252,11 +252,12 @@ bool Rasterizer::DrawQuad(const TLVertex* v) const {
 
 void Rasterizer::WalkPolygon(const FixedPoint* p, int n, const SpanConstants& k) const {
     const int64_t height = m_target.Height();
+    const Bounds b = BoundsOf(p, n);
+    m_target.NoteWritten(RowAt(b.minX), RowAt(b.minY), RowAt(b.maxX), RowAt(b.maxY));
     if (!m_bands || m_bands->Threads() == 1) {
         m_walk(p, n, m_target, k, 0, height);
         return;
     }
-    const Bounds b = BoundsOf(p, n);
     const int64_t top = std::max<int64_t>(RowAt(b.minY), 0), end = std::min(RowAt(b.maxY), height);
     const int64_t left = std::max<int64_t>(RowAt(b.minX), 0);
     const int64_t right = std::min<int64_t>(RowAt(b.maxX), m_target.Width());

@@ -1,6 +1,7 @@
 #include "show/compose.h"
 
 #include "render/blend.h"
+#include "display/tile_fade.h"
 #include "render/box.h"
 #include "show/frame_clock.h"
 #include "show/overlay_boxes.h"
@@ -47,7 +48,8 @@ void ComposeFrame(ShowState& show) {
 
     // The afterimage: everything drawn so far, overlays included, fades by the
     // fade colour's alpha before the next frame draws over it.
-    DRAW_BOX(device, show.QuadVertices, 0, 0, d.ScreenW, d.ScreenH, show.FadeColor);
+    // Only the tiles that hold light can change.
+    FadeLitTiles(device, show.FadeColor);
 
     // The load bar reaches the screen only with the next frame's copy.
     if (show.ShowClock < kStatusUntil) DrawOverlayBox(show, LoadBar(show.LoadRatio, d.ScreenW, d.ScreenH));

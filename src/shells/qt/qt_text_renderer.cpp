@@ -72,6 +72,7 @@ int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view tex
         uint32_t* p = target.Row(row);
         for (int col = touched.left(); col <= touched.right(); ++col) p[col] &= 0x00FFFFFFu;
     }
+    target.NoteWritten(touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1);
     return After(x, advance);
 }
 
