@@ -80,4 +80,15 @@ int CopyLitTiles(Surface& to, const Surface& from) {
     return copied;
 }
 
+int TilesToCopy(const Surface& to, const Surface& from) {
+    const TileMap& dest = to.Tiles();
+    const TileMap& source = from.Tiles();
+    if (!to.TileSkipping() || !from.TileSkipping() || to.Width() != from.Width() || to.Height() != from.Height())
+        return dest.Count();
+    int n = 0;
+    for (int r = 0; r < dest.Rows(); ++r)
+        for (int c = 0; c < dest.Columns(); ++c) n += source.Lit(c, r) || dest.Lit(c, r);
+    return n;
+}
+
 }  // namespace orv

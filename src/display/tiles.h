@@ -65,4 +65,8 @@ bool TileBlack(const Surface& surface, int column, int row);
 // copied ones are marked changed. Returns the number of tiles copied.
 int CopyLitTiles(Surface& to, const Surface& from);
 
+// The tiles a copy of the whole of from onto to would copy: every tile
+// unless both keep tiles and are of one size.
+int TilesToCopy(const Surface& to, const Surface& from);
+
 }  // namespace orv

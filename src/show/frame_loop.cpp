@@ -27,6 +27,9 @@ void WaitForDisplayMode(ShowState& show) {
 }  // namespace
 
 void RunFrame(ShowState& show) {
+    FrameProfile* const profile = show.profile;
+    if (profile) profile->Clear();
+    const int64_t start = profile ? ProfileNow() : 0;
     show.FrameStartTick = show.host.GetTickCount();
     AdvanceCamera(show.camera, show.random);
 
@@ -42,10 +45,17 @@ void RunFrame(ShowState& show) {
     }
 
     WaitForDisplayMode(show);
+    const int64_t simulated = profile ? ProfileNow() : 0;
     DrawParticles(show);
+    if (profile) {
+        profile->simulationNs = simulated - start;
+        profile->drawingNs = ProfileNow() - simulated;
+    }
     ComposeFrame(show);
 
+    const int64_t dispatch = profile ? ProfileNow() : 0;
     show.host.DispatchMessages();
+    if (profile) profile->presentNs += ProfileNow() - dispatch;
     show.host.Sleep(10);
     show.host.DispatchMessages();
 }

@@ -8,6 +8,7 @@
 #include "display/display_objects.h"
 #include "particles/table.h"
 #include "show/camera_state.h"
+#include "show/frame_profile.h"
 #include "show/host.h"
 #include "show/launch_state.h"
 #include "show/settings_source.h"
@@ -42,6 +43,9 @@ struct ShowState {
     double LoadRatio = 0;
 
     std::array<TLVertex, 4> QuadVertices{};
+
+    // Filled in for every frame while attached; none: nothing is measured.
+    FrameProfile* profile = nullptr;
 };
 
 }  // namespace orv

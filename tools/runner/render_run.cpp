@@ -17,11 +17,15 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
     VirtualHost host(options.width, options.height, options.frameMs);
     const PairSettings settings(options.settings);
     ShowState show(host, settings);
+    FrameProfile profile;
+    if (!options.timingFile.empty()) show.profile = &profile;
     int frame = 0;
     try {
         // What the show window's load does before Main.
         show.random.Seed(options.seed);
         SetUpDisplay(show.display, host, picture1 ? *picture1 : Surface(256, 256), text, &bands);
+        show.display.Primary->SetTileSkipping(options.tiles);
+        show.display.BackSurface->SetTileSkipping(options.tiles);
         Mouse_cu(host, 0);
         host.SetWindowTopmost();
         StartUp(show);

@@ -1,12 +1,19 @@
 #include "shells/qt/show_window.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRegion>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -20,6 +27,40 @@ namespace orv {
 namespace {
 
 QScreen* ShowScreen() { return QGuiApplication::primaryScreen(); }
+
+// With ORVANDEL_FRAME_COUNT_FILE naming a file of at least 8 bytes, its first
+// 8 count the frames presented, for measuring the show from outside.
+std::atomic<uint64_t>* FrameCounter() {
+    static std::atomic<uint64_t>* counter = [] () -> std::atomic<uint64_t>* {
+        const char* path = std::getenv("ORVANDEL_FRAME_COUNT_FILE");
+        const int fd = path ? open(path, O_RDWR | O_CLOEXEC) : -1;
+        if (fd < 0) return nullptr;
+        void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        return p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
+    }();
+    return counter;
+}
+
+// The changed tiles of the surface as rectangles, one per run of neighbours
+// in a row of tiles; taking them clears them.
+QRegion TakeChangedTiles(Surface& surface) {
+    TileMap& tiles = surface.Tiles();
+    QRegion region;
+    for (int r = 0; r < tiles.Rows(); ++r) {
+        for (int c = 0; c < tiles.Columns();) {
+            if (!tiles.Changed(c, r)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < tiles.Columns() && tiles.Changed(c, r)) ++c;
+            region += QRect(QPoint(tiles.Left(first), tiles.Top(r)), QPoint(tiles.Right(c - 1) - 1, tiles.Bottom(r) - 1));
+        }
+    }
+    tiles.ClearChanged();
+    return region;
+}
 
 }  // namespace
 
@@ -60,14 +101,22 @@ int Form1::DisplayHeight() const {
     return qRound(s->geometry().height() * s->devicePixelRatio());
 }
 
-void Form1::SurfaceChanged() { Present(); }
+void Form1::SurfaceChanged() { Present(false); }
 
-void Form1::Present() {
-    const Surface* primary = m_show.display.Primary.get();
+void Form1::Present(bool whole) {
+    Surface* primary = m_show.display.Primary.get();
     if (!isExposed()) return;
     const QRect area(QPoint(0, 0), size());
+    // Surface pixels are device pixels; at a scale other than 1 the window's
+    // own coordinates do not name tiles, and the whole window goes.
+    const bool tiles = primary && primary->TileSkipping() && devicePixelRatio() == 1.0 && !whole;
+    const QRegion region = tiles ? TakeChangedTiles(*primary) & area : QRegion(area);
+    if (primary && !tiles && primary->TileSkipping()) primary->Tiles().ClearChanged();
+    if (std::atomic<uint64_t>* counter = FrameCounter(); counter && !whole)
+        counter->fetch_add(1, std::memory_order_relaxed);
+    if (region.isEmpty()) return;
     m_backingStore.resize(size());
-    m_backingStore.beginPaint(area);
+    m_backingStore.beginPaint(region);
     if (QPaintDevice* device = m_backingStore.paintDevice(); device && primary) {
         // The primary surface wrapped without a copy, one device pixel per surface pixel.
         QImage image(reinterpret_cast<const uchar*>(primary->Pixels()), primary->Width(), primary->Height(),
@@ -75,16 +124,20 @@ void Form1::Present() {
         image.setDevicePixelRatio(devicePixelRatio());
         QPainter painter(device);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), image);
+        if (tiles) {
+            for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+        } else {
+            painter.drawImage(QPointF(0, 0), image);
+        }
     } else if (device) {
         QPainter(device).fillRect(area, Qt::black);
     }
     m_backingStore.endPaint();
-    m_backingStore.flush(area);
+    m_backingStore.flush(region);
 }
 
 void Form1::exposeEvent(QExposeEvent*) {
-    if (isExposed()) Present();
+    if (isExposed()) Present(true);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

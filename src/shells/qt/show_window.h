@@ -38,7 +38,8 @@ protected:
     void exposeEvent(QExposeEvent* event) override;
 
 private:
-    void Present();
+    // Puts the primary surface on the screen: its changed tiles, or all of it.
+    void Present(bool whole);
 
     QtHost m_host;
     QtTextRenderer m_text;
