@@ -91,14 +91,16 @@ one_run() {
     awk -v n="$frames" -v t0="$t0" -v t1="$t1" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$ticks" \
         -v src="$source" -v puts="$((p1 - p0))" 'BEGIN {
             printf "%.1f %.3f %.3f %.3f %s %.2f\n", n / (t1 - t0), c * 1000 / hz / n, x * 1000 / hz / n,
-                   (c + x) * 1000 / hz / n, src, puts / n }'
+                   (c + x) * 1000 / hz / n, src, puts / n }' >"$work/line"
 }
 
 echo "show $bin at $size, settings: ${settings[*]:-default}; ${wait_s} s wait, ${window_s} s window"
 printf "%-6s %8s %12s %12s %12s  %s\n" run fps "show ms/f" "X ms/f" "sum ms/f" "(frames counted by; puts per frame)"
 results=()
 for r in $(seq 1 "$runs"); do
-    line=$(one_run)
+    # In this shell, not a subshell, so that a failed run's processes are ended by the trap.
+    one_run
+    line=$(cat "$work/line")
     results+=("$line")
     read -r fps c x s src ppf <<<"$line"
     printf "%-6s %8s %12s %12s %12s  (%s; %s)\n" "$r" "$fps" "$c" "$x" "$s" "$src" "$ppf"

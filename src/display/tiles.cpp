@@ -1,8 +1,11 @@
 #include "display/tiles.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "display/pixel_copy.h"
 #include "display/surface.h"
 
 namespace orv {
@@ -48,9 +51,18 @@ bool TileBlack(const Surface& surface, int column, int row) {
     const int x0 = tiles.Left(column), x1 = tiles.Right(column);
     for (int y = tiles.Top(row), end = tiles.Bottom(row); y < end; ++y) {
         const uint32_t* p = surface.Row(y);
-        uint32_t any = 0;
-        for (int x = x0; x < x1; ++x) any |= p[x];
-        if (any != 0) return false;
+        __m128i any = _mm_setzero_si128();
+        int x = x0;
+        for (; x + 16 <= x1; x += 16) {
+            const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 4)));
+            const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 8)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 12)));
+            any = _mm_or_si128(any, _mm_or_si128(a, b));
+        }
+        uint32_t rest = 0;
+        for (; x < x1; ++x) rest |= p[x];
+        if (rest != 0 || _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) return false;
     }
     return true;
 }
@@ -59,8 +71,9 @@ int CopyLitTiles(Surface& to, const Surface& from) {
     TileMap& dest = to.Tiles();
     const TileMap& source = from.Tiles();
     int copied = 0;
+    std::vector<TileRun> runs;
     for (int r = 0; r < dest.Rows(); ++r) {
-        // Runs of neighbouring tiles go in one copy per pixel row.
+        runs.clear();
         for (int c = 0; c < dest.Columns();) {
             if (!source.Lit(c, r) && !dest.Lit(c, r)) {
                 ++c;
@@ -72,11 +85,13 @@ int CopyLitTiles(Surface& to, const Surface& from) {
                 dest.SetChanged(c, r);
             }
             copied += c - first;
-            const int x0 = dest.Left(first), x1 = dest.Right(c - 1);
-            const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(x1 - x0);
-            for (int y = dest.Top(r), end = dest.Bottom(r); y < end; ++y) std::memcpy(to.Row(y) + x0, from.Row(y) + x0, bytes);
+            runs.push_back({dest.Left(first), dest.Right(c - 1)});
         }
+        // Row by row across the runs, so the memory is read in order.
+        for (int y = dest.Top(r), end = dest.Bottom(r); !runs.empty() && y < end; ++y)
+            for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
     }
+    StreamFence();
     return copied;
 }
 

@@ -56,6 +56,12 @@ private:
     std::vector<uint8_t> m_changed;
 };
 
+// Pixels x0..x1-1 of a row of tiles: neighbouring tiles that a pass treats
+// alike.
+struct TileRun {
+    int x0, x1;
+};
+
 // True when every pixel of the tile is 0.
 bool TileBlack(const Surface& surface, int column, int row);
 
