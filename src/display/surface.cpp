@@ -37,7 +37,6 @@ int Surface::BltColorFill(const Rect& rect, uint32_t colour) {
     const uint32_t pixel = colour & 0x00FFFFFFu;
     for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, pixel);
     NoteWritten(x0, y0, x1, y1);
-    if (m_observer && x0 < x1 && y0 < y1) m_observer->SurfaceChanged();
     return DD_OK;
 }
 
@@ -53,7 +52,6 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
     if (m_tileSkipping && source.m_tileSkipping && &source != this && x == 0 && y == 0 && w == m_width &&
         h == m_height && source.m_width == m_width && source.m_height == m_height) {
         CopyLitTiles(*this, source);
-        if (m_observer) m_observer->SurfaceChanged();
         return DD_OK;
     }
     NoteWritten(x, y, x + w, y + h);
@@ -71,7 +69,6 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
     } else {
         copyRows(0, h);
     }
-    if (m_observer) m_observer->SurfaceChanged();
     return DD_OK;
 }
 

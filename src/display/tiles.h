@@ -38,7 +38,9 @@ public:
 
     bool Changed(int column, int row) const { return m_changed[Index(column, row)] != 0; }
     void SetChanged(int column, int row) { m_changed[Index(column, row)] = 1; }
-    void ClearChanged();
+    // What a present took is no part of the picture: a present of a surface
+    // it only reads clears them.
+    void ClearChanged() const;
     bool AnyChanged() const;
 
     // The pixels of a tile, clipped to the surface (edge tiles are smaller).
@@ -53,7 +55,7 @@ private:
     int m_width, m_height;
     int m_columns, m_rows;
     std::vector<uint8_t> m_lit;
-    std::vector<uint8_t> m_changed;
+    mutable std::vector<uint8_t> m_changed;
 };
 
 // Pixels x0..x1-1 of a row of tiles: neighbouring tiles that a pass treats

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "particles/update.h"
+#include "simulation/update.h"
 #include "show/camera.h"
 #include "show/compose.h"
 #include "show/cursor.h"
@@ -11,6 +11,17 @@
 namespace orv {
 
 namespace {
+
+// One simulation step, and one more for every further 200 ms the previous
+// frame took.
+void RunSteps(ShowState& show) {
+    for (;;) {
+        LaunchCheck(show.launch, show.particles, show.random);
+        UpdateParticles(show.particles, show.random, show.ShowTails, show.ShowBursts);
+        if (show.clock.StepTime <= 200) break;
+        show.clock.StepTime -= 200;
+    }
+}
 
 // Nothing is simulated or drawn while the display's width differs from the one
 // the show started with; only the width is compared.
@@ -29,35 +40,40 @@ void WaitForDisplayMode(ShowState& show) {
 void RunFrame(ShowState& show) {
     FrameProfile* const profile = show.profile;
     if (profile) profile->Clear();
-    const int64_t start = profile ? ProfileNow() : 0;
-    show.FrameStartTick = show.host.GetTickCount();
+    int64_t at = profile ? ProfileNow() : 0;
+    // Adds the time since the last lap to part; copy and present time themselves.
+    const auto lap = [&](int64_t FrameProfile::*part) {
+        if (!profile) return;
+        const int64_t now = ProfileNow();
+        if (part) profile->*part += now - at;
+        at = now;
+    };
+
+    Host& host = show.host;
+    StartFrameClock(show.clock, host.GetTickCount());
     AdvanceCamera(show.camera, show.random);
-
-    // One step, and one more for every further 200 ms the previous frame took.
-    for (;;) {
-        LaunchCheck(show.launch, show.particles, show.random);
-        UpdateParticles(show.particles, show.random, show.ShowTails, show.ShowBursts);
-        if (show.StepTime > 200) {
-            show.StepTime -= 200;
-            continue;
-        }
-        break;
-    }
-
+    RunSteps(show);
     WaitForDisplayMode(show);
-    const int64_t simulated = profile ? ProfileNow() : 0;
-    DrawParticles(show);
-    if (profile) {
-        profile->simulationNs = simulated - start;
-        profile->drawingNs = ProfileNow() - simulated;
-    }
-    ComposeFrame(show);
+    lap(&FrameProfile::simulationNs);
 
-    const int64_t dispatch = profile ? ProfileNow() : 0;
-    show.host.DispatchMessages();
-    if (profile) profile->presentNs += ProfileNow() - dispatch;
-    show.host.Sleep(10);
-    show.host.DispatchMessages();
+    Device& device = *show.display.Device;
+    device.BeginScene();
+    DrawParticles(show);
+    DrawOverlays(show);
+    lap(&FrameProfile::drawingNs);
+    CopyToScreen(show);
+    lap(nullptr);
+    UpdateFrameClock(show.clock, host.GetTickCount());
+    DrawAfterimageFade(show);
+    lap(&FrameProfile::fadeNs);
+    DrawLoadBar(show);
+    device.EndScene();
+    lap(&FrameProfile::drawingNs);
+
+    host.DispatchMessages();
+    lap(&FrameProfile::presentNs);
+    host.PaceFrame();
+    host.DispatchMessages();
 }
 
 void HandleShowFailure(ShowState& show) {
@@ -69,10 +85,8 @@ void HandleShowFailure(ShowState& show) {
 }
 
 void Main(ShowState& show) {
-    Mouse_cu(show.host, 0);
-    show.host.SetWindowTopmost();
     try {
-        StartUp(show);
+        BeginShow(show);
         for (;;) RunFrame(show);
     } catch (const std::exception&) {
         // Leaving the catch clears the pending error before the handler's own dispatch.

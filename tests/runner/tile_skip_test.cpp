@@ -11,11 +11,10 @@
 
 #include "display/band_pool.h"
 #include "display/tiles.h"
-#include "runner/pair_settings.h"
 #include "shells/qt/picture_box.h"
 #include "shells/qt/qt_text_renderer.h"
-#include "show/cursor.h"
 #include "show/main_loop.h"
+#include "show/memory_settings.h"
 #include "show/virtual_host.h"
 
 // The sanitizer build runs a share of the frames.
@@ -40,15 +39,12 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 // One show as the runner sets it up, on a virtual clock of 10 ms frames.
 class Show {
 public:
-    Show(const Case& c, bool tiles, const Surface& picture, TextRenderer& text)
+    Show(const Case& c, bool tiles, const TitlePicture& title, TextRenderer& text)
         : m_bands(tiles ? c.threads : 1), m_host(c.width, c.height, 10), m_settings(c.settings), m_show(m_host, m_settings) {
-        m_show.random.Seed(c.seed);
-        SetUpDisplay(m_show.display, m_host, picture, &text, &m_bands);
+        LoadShow(m_show, c.seed, title, &text, &m_bands);
         m_show.display.Primary->SetTileSkipping(tiles);
         m_show.display.BackSurface->SetTileSkipping(tiles);
-        Mouse_cu(m_host, 0);
-        m_host.SetWindowTopmost();
-        StartUp(m_show);
+        BeginShow(m_show);
         m_host.Advance(10);
     }
     void Frame() { RunFrame(m_show); }
@@ -58,7 +54,7 @@ public:
 private:
     BandPool m_bands;
     VirtualHost m_host;
-    PairSettings m_settings;
+    MemorySettings m_settings;
     ShowState m_show;
 };
 
@@ -78,9 +74,9 @@ class TileSkipping : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TileSkipping, EveryFrameIsTheSameAsDrawnWhole) {
     const Case& c = GetParam();
-    const Surface picture = MakePicture1();
+    const QtTitlePicture title;
     QtTextRenderer text;
-    Show tiled(c, true, picture, text), whole(c, false, picture, text);
+    Show tiled(c, true, title, text), whole(c, false, title, text);
     long long skipped = 0;
     for (int frame = 1; frame <= c.frames / ORVANDEL_TILE_FRAME_SHARE; ++frame) {
         tiled.Frame();

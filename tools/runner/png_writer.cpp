@@ -4,6 +4,8 @@
 #include <QImageWriter>
 #include <QString>
 
+#include "shells/qt/surface_image.h"
+
 namespace orv {
 
 namespace {
@@ -17,10 +19,8 @@ constexpr int kDotsPerMeter = 2835;
 }  // namespace
 
 bool WritePng(const Surface& surface, const std::string& path) {
-    // The surface's XRGB words are Qt's RGB32 layout; the unused top byte is not written.
-    const QImage view(reinterpret_cast<const uchar*>(surface.Pixels()), surface.Width(), surface.Height(),
-                      static_cast<qsizetype>(surface.Width()) * 4, QImage::Format_RGB32);
-    QImage image = view.convertToFormat(QImage::Format_RGB888);
+    // The padding byte is not written.
+    QImage image = SurfaceImage(surface).convertToFormat(QImage::Format_RGB888);
     image.setDotsPerMeterX(kDotsPerMeter);
     image.setDotsPerMeterY(kDotsPerMeter);
     QImageWriter writer(QString::fromStdString(path), "png");

@@ -1,24 +1,35 @@
 #include "shells/qt/qt_host.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
 #include <QThread>
 #include <QWindow>
 
+#include "shells/qt/surface_image.h"
+
 namespace orv {
 
-QtHost::QtHost(QWindow& window, std::function<void()> beforeEnd)
-    : m_window(window), m_beforeEnd(std::move(beforeEnd)) {}
+QtHost::QtHost(QWindow& window, SingleCopyLock& lock) : m_window(window), m_lock(lock), m_backingStore(&window) {}
 
 int32_t QtHost::GetTickCount() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<int32_t>(static_cast<uint32_t>(ms.count()));
 }
+
+void QtHost::PaceFrame() { Sleep(kFramePauseMs); }
 
 void QtHost::Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
@@ -43,8 +54,94 @@ void QtHost::DispatchMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The show covers the primary screen, one surface pixel per device pixel.
+int QtHost::DisplayWidth() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return qRound(s->geometry().width() * s->devicePixelRatio());
+}
+
+int QtHost::DisplayHeight() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return qRound(s->geometry().height() * s->devicePixelRatio());
+}
+
+namespace {
+
+// With ORVANDEL_FRAME_COUNT_FILE naming a file of at least 8 bytes, its first
+// 8 count the frames presented, for measuring the show from outside.
+std::atomic<uint64_t>* FrameCounter() {
+    static std::atomic<uint64_t>* counter = []() -> std::atomic<uint64_t>* {
+        const char* path = std::getenv("ORVANDEL_FRAME_COUNT_FILE");
+        const int fd = path ? open(path, O_RDWR | O_CLOEXEC) : -1;
+        if (fd < 0) return nullptr;
+        void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        return p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
+    }();
+    return counter;
+}
+
+// The changed tiles of the surface as rectangles, one per run of neighbours
+// in a row of tiles; taking them clears them.
+QRegion TakeChangedTiles(const Surface& surface) {
+    const TileMap& tiles = surface.Tiles();
+    QRegion region;
+    for (int r = 0; r < tiles.Rows(); ++r) {
+        for (int c = 0; c < tiles.Columns();) {
+            if (!tiles.Changed(c, r)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < tiles.Columns() && tiles.Changed(c, r)) ++c;
+            region += QRect(QPoint(tiles.Left(first), tiles.Top(r)), QPoint(tiles.Right(c - 1) - 1, tiles.Bottom(r) - 1));
+        }
+    }
+    tiles.ClearChanged();
+    return region;
+}
+
+}  // namespace
+
+void QtHost::Present(const Surface& primary) {
+    if (std::atomic<uint64_t>* counter = FrameCounter()) counter->fetch_add(1, std::memory_order_relaxed);
+    Paint(&primary, false);
+}
+
+void QtHost::PresentWhole(const Surface& primary) { Paint(&primary, true); }
+
+void QtHost::PresentBlack() { Paint(nullptr, true); }
+
+void QtHost::Paint(const Surface* primary, bool whole) {
+    if (!m_window.isExposed()) return;
+    const QRect area(QPoint(0, 0), m_window.size());
+    // Only the tiles that changed since the last present; surface pixels are
+    // device pixels, so at a scale other than 1 the whole window goes.
+    const bool tiles = primary && primary->TileSkipping() && m_window.devicePixelRatio() == 1.0 && !whole;
+    const QRegion region = tiles ? TakeChangedTiles(*primary) & area : QRegion(area);
+    if (primary && !tiles) primary->Tiles().ClearChanged();
+    if (region.isEmpty()) return;
+    m_backingStore.resize(m_window.size());
+    m_backingStore.beginPaint(region);
+    if (QPaintDevice* device = m_backingStore.paintDevice(); device && primary) {
+        QImage image = SurfaceImage(*primary);
+        image.setDevicePixelRatio(m_window.devicePixelRatio());
+        QPainter painter(device);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (tiles) {
+            for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+        } else {
+            painter.drawImage(QPointF(0, 0), image);
+        }
+    } else if (device) {
+        QPainter(device).fillRect(area, Qt::black);
+    }
+    m_backingStore.endPaint();
+    m_backingStore.flush(region);
+}
+
 void QtHost::DoEndProgram(int status) {
-    if (m_beforeEnd) m_beforeEnd();
+    m_lock.Release();
     std::fflush(nullptr);
     // Ends at once from inside the dispatch point: no frame is finished, and no
     // Qt teardown runs under a half-done frame.
