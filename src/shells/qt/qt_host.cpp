@@ -117,7 +117,10 @@ void QtHost::Paint(const Surface* primary, bool whole) {
     const QRect area(QPoint(0, 0), m_window.size());
     // Only the tiles that changed since the last present; surface pixels are
     // device pixels, so at a scale other than 1 the whole window goes.
-    const bool tiles = primary && primary->TileSkipping() && m_window.devicePixelRatio() == 1.0 && !whole;
+    // A store made anew at another size holds nothing of the last frame.
+    const bool sameStore = m_backingStore.size() == m_window.size();
+    const bool tiles =
+        primary && primary->TileSkipping() && m_window.devicePixelRatio() == 1.0 && !whole && sameStore;
     const QRegion region = tiles ? TakeChangedTiles(*primary) & area : QRegion(area);
     if (primary && !tiles) primary->Tiles().ClearChanged();
     if (region.isEmpty()) return;
