@@ -50,6 +50,9 @@ trap cleanup EXIT
 gcc -O2 -shared -fPIC -o "$work/count_puts.so" "$here/count_puts.c" -ldl
 
 mkdir -p "$work/config"
+# A lock directory of its own, so that no other copy of the show on this
+# machine makes ours end at once.
+mkdir -m 700 "$work/runtime"
 {
     echo "[Option]"
     for s in ${settings[@]+"${settings[@]}"}; do echo "$s"; done
@@ -70,7 +73,7 @@ one_run() {
     read -r display <"$fifo"
     head -c 8 /dev/zero >"$work/puts"
     head -c 8 /dev/zero >"$work/frames"
-    DISPLAY=:$display XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb \
+    DISPLAY=:$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
         ORV_PUT_COUNT_FILE=$work/puts ORVANDEL_FRAME_COUNT_FILE=$work/frames \
         LD_PRELOAD=$work/count_puts.so "$bin" /S >"$work/show.log" 2>&1 &
     show_pid=$!
