@@ -34,7 +34,7 @@ struct Scene {
 
 Scene& TheScene(benchmark::State& state) {
     static Scene scene;
-    const RasterPath paths[] = {RasterPath::Fast, RasterPath::Reference, RasterPath::Sse2};
+    const RasterPath paths[] = {RasterPath::Avx2, RasterPath::Reference, RasterPath::Sse2};
     scene.device.SetRasterPath(paths[state.range(0)]);
     return scene;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "display/polygon_walk.h"
+
+namespace orv {
+
+// Walks the polygon p of n vertices onto target with walk: in bands of rows
+// on the target's drawing threads when it is large, in one piece otherwise.
+// The pixels are the same either way.
+void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k);
+
+}  // namespace orv

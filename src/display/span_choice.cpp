@@ -1,0 +1,72 @@
+#include "display/span_choice.h"
+
+#include "display/span_avx2.h"
+#include "display/span_reference.h"
+#include "display/span_sse2.h"
+
+namespace orv {
+
+namespace {
+
+template <class Span>
+void Walk(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom, int64_t rowTo) {
+    WalkConvex<Span>(v, n, target, k, rowFrom, rowTo);
+}
+
+// The textured AVX2 walk takes its shortcuts by the triangle's constants.
+template <bool Add>
+void WalkAvx2Textured(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom,
+                      int64_t rowTo) {
+    const bool magnified = avx2::Magnified(k), oneProduct = avx2::OneProduct(k);
+    if (magnified && oneProduct)
+        Walk<Avx2TexturedSpan<Add, true, true>>(v, n, target, k, rowFrom, rowTo);
+    else if (magnified)
+        Walk<Avx2TexturedSpan<Add, true, false>>(v, n, target, k, rowFrom, rowTo);
+    else if (oneProduct)
+        Walk<Avx2TexturedSpan<Add, false, true>>(v, n, target, k, rowFrom, rowTo);
+    else
+        Walk<Avx2TexturedSpan<Add, false, false>>(v, n, target, k, rowFrom, rowTo);
+}
+
+}  // namespace
+
+bool ProcessorHasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+RasterPath BestRasterPath() { return ProcessorHasAvx2() ? RasterPath::Avx2 : RasterPath::Sse2; }
+
+const char* RasterPathName(RasterPath path) {
+    switch (path) {
+        case RasterPath::Avx2:
+            return "AVX2";
+        case RasterPath::Sse2:
+            return "SSE2";
+        case RasterPath::Reference:
+            break;
+    }
+    return "reference";
+}
+
+SpanChoice ChooseSpan(RasterPath path, const RenderState& state, bool textured, int targetWidth) {
+    if (path == RasterPath::Avx2 && !(ProcessorHasAvx2() && targetWidth >= 8)) path = RasterPath::Sse2;
+    // With DESTBLEND = ONE the old pixel is kept whole, and the loop only adds.
+    const bool add = state.alphaBlend && state.destBlend == D3DBLEND_ONE;
+    switch (path) {
+        case RasterPath::Avx2:
+            if (textured) return {path, add ? &WalkAvx2Textured<true> : &WalkAvx2Textured<false>};
+            return {path, add ? &Walk<Avx2FlatSpan<true>> : &Walk<Avx2FlatSpan<false>>};
+        case RasterPath::Sse2:
+            if (textured) return {path, add ? &Walk<Sse2TexturedSpan<true>> : &Walk<Sse2TexturedSpan<false>>};
+            return {path, add ? &Walk<Sse2FlatSpan<true>> : &Walk<Sse2FlatSpan<false>>};
+        case RasterPath::Reference:
+            break;
+    }
+    return {RasterPath::Reference, textured ? &Walk<ReferenceTexturedSpan> : &Walk<ReferenceFlatSpan>};
+}
+
+}  // namespace orv
