@@ -5,7 +5,8 @@
 #
 #   bench/present/runner.sh [--runner PATH] [--frames N] [--frame-ms MS] [--sizes "WxH ..."]
 #                           [-- RUNNER-ARGS...]
-# Prints per size and thread count the median and mean CPU ms per frame and,
+# Prints per size and thread count the median and mean CPU ms per frame, the
+# mean wall-clock ms per frame and,
 # where the runner reports them, the mean wall ms of each part and the share
 # of tiles the fade and the copy touched.
 set -euo pipefail
@@ -28,7 +29,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf "%-10s %-8s %9s %9s  %s\n" size threads "cpu med" "cpu mean" "parts (mean wall ms) and tiles"
+printf "%-10s %-8s %9s %9s %9s  %s\n" size threads "cpu med" "cpu mean" "wall mean" "parts (mean wall ms) and tiles"
 for size in $sizes; do
     for threads in 1 chosen; do
         args=(--size "$size" --frames "$frames" --frame-ms "$frame_ms" --timing "$work/t.csv")
@@ -41,7 +42,7 @@ for size in $sizes; do
             END {
                 while ((getline v < cpufile) > 0) c[++m] = v
                 med = m % 2 ? c[(m + 1) / 2] : (c[m / 2] + c[m / 2 + 1]) / 2
-                printf "%-10s %-8s %9.3f %9.3f", size, threads, med / 1000, s[3] / n / 1000
+                printf "%-10s %-8s %9.3f %9.3f %9.3f", size, threads, med / 1000, s[3] / n / 1000, s[2] / n / 1000
                 if (cols >= 11)
                     printf "  sim %.3f draw %.3f copy %.3f fade %.3f present %.3f; faded %.1f%% copied %.1f%% of %d tiles",
                         s[4] / n / 1000, s[5] / n / 1000, s[6] / n / 1000, s[7] / n / 1000, s[8] / n / 1000,
