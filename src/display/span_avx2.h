@@ -84,7 +84,8 @@ struct Avx2Rows {
 };
 
 // Without a texture: new = min(255, m + floor(old * fd / 255)); with fd = 255
-// (Add) that is one saturating add of m.
+// (Add) that is one saturating add of m. Kept for its gain: without it the
+// additive box of graphics_bench (AdditiveBox/0) takes 1.6 times as long.
 template <bool Add>
 class Avx2FlatSpan : public Avx2Rows<Avx2FlatSpan<Add>> {
 public:
@@ -111,11 +112,15 @@ private:
 };
 
 // With a texture: new = min(255, floor(t * m / 255) + floor(old * fd / 255)).
-//
-// Magnified: under an eighth of a texel per pixel, most groups of eight share
-// one texel, which is then read once. OneProduct: with every channel of m
-// below 255, floor(t * m / 255) is the high half of t * (257 * m + 1), exact
-// for all t and m < 255: one multiplication instead of Weigh's two.
+// Three shortcuts, each kept for what graphics_bench shows it gains (the time
+// without it, against with it):
+//  - Add, as for Avx2FlatSpan: the flash (FlashDiamond/0) 1.3 times.
+//  - Magnified: under an eighth of a texel per pixel most groups of eight
+//    share one texel, which is then read once: the flash 1.4 times.
+//  - OneProduct: with every channel of m below 255, floor(t * m / 255) is the
+//    high half of t * (257 * m + 1), one multiplication instead of Weigh's
+//    two: the flash 1.25 times, the sparks in the cache
+//    (SmallDiamondsInCache/0) 1.06 times.
 template <bool Add, bool Magnified, bool OneProduct>
 class Avx2TexturedSpan : public Avx2Rows<Avx2TexturedSpan<Add, Magnified, OneProduct>> {
 public:
