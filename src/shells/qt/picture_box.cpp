@@ -1,0 +1,29 @@
+#include "shells/qt/picture_box.h"
+
+#include <QPainter>
+
+#include "base/failure.h"
+#include "shells/qt/surface_image.h"
+
+namespace orv {
+
+Surface PaintPictureBox(const QImage& picture, uint32_t background) {
+    if (picture.isNull()) throw Failure("picture box without a picture");
+    Surface box(picture.width(), picture.height());
+    box.BltColorFill(InRect(0, 0, box.Width(), box.Height()), background);
+    QImage view = SurfaceImage(box);
+    {
+        QPainter painter(&view);
+        painter.drawImage(0, 0, picture);
+    }
+    ClearPadding(box, view.rect());
+    return box;
+}
+
+Surface MakePicture1() {
+    const QImage title(QStringLiteral(":/orvandel/title.gif"));
+    if (title.isNull()) throw Failure("the title picture cannot be read");
+    return PaintPictureBox(title);
+}
+
+}  // namespace orv

@@ -1,0 +1,69 @@
+#include "shells/qt/show_window.h"
+
+#include <chrono>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QExposeEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include "shells/qt/picture_box.h"
+#include "show/cursor.h"
+#include "show/main_loop.h"
+
+namespace orv {
+
+Form1::Form1(const SettingsSource& settings, SingleCopyLock& lock)
+    : m_host(*this, lock), m_show(m_host, settings) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    setTitle(QStringLiteral("Form1"));
+    // A tool window stays out of the task bar; frameless and on top, it covers the screen.
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setScreen(screen);
+    setGeometry(screen->geometry());
+    setCursor(Qt::ArrowCursor);
+}
+
+Form1::~Form1() = default;
+
+void Form1::Load() {
+    showFullScreen();
+    QCoreApplication::processEvents();
+
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto seed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    m_bands = std::make_unique<BandPool>(DrawThreadsFor(m_host.DisplayWidth(), m_host.DisplayHeight()));
+    LoadShow(m_show, seed, QtTitlePicture(), &m_text, m_bands.get());
+
+    Main(m_show);
+}
+
+void Form1::exposeEvent(QExposeEvent*) {
+    if (!isExposed()) return;
+    if (const Surface* primary = m_show.display.Primary.get())
+        m_host.Present(*primary);
+    else
+        m_host.PresentBlack();
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_show.display.DDraw) m_show.display.DDraw->RestoreDisplayMode();
+    Mouse_cu(m_host, -1);
+    m_host.EndProgram(0);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    DisplayObjects& d = m_show.display;
+    d.Device.reset();
+    d.D3D.reset();
+    d.Primary.reset();
+    d.DDraw.reset();
+    Mouse_cu(m_host, -1);
+    m_host.EndProgram(0);
+}
+
+}  // namespace orv

@@ -1,0 +1,96 @@
+#include "shells/qt/qt_text_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <climits>
+
+namespace orv {
+namespace {
+
+// The show's caption settings: pale red, the window's Japanese face.
+const FontSpec kShowFont{"ＭＳ ゴシック", 9, true, 128};
+constexpr uint32_t kFore = 0xC0C0FF;  // GDI: red 0xFF, green 0xC0, blue 0xC0
+
+struct Extent {
+    int changed = 0, left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    bool onlyFore = true;
+};
+
+Extent Measure(const Surface& s, uint32_t background) {
+    Extent e;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            const uint32_t p = s.Pixel(x, y);
+            if (p == background) continue;
+            ++e.changed;
+            e.onlyFore = e.onlyFore && p == GdiToPixel(kFore);
+            e.left = std::min(e.left, x);
+            e.top = std::min(e.top, y);
+            e.right = std::max(e.right, x);
+            e.bottom = std::max(e.bottom, y);
+        }
+    return e;
+}
+
+class QtText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface.SetTextRenderer(&renderer);
+        surface.SetForeColor(kFore);
+        surface.SetFont(kShowFont);
+        surface.BltColorFill(InRect(0, 0, surface.Width(), surface.Height()), 0x102030);
+    }
+    QtTextRenderer renderer;
+    Surface surface{160, 48};
+};
+
+TEST_F(QtText, TheShowsFaceNamesMapToIpaGothic) {
+    QtTextRenderer text;
+    EXPECT_EQ(QFontInfo(QtTextRenderer::FontFor(kShowFont)).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(QtTextRenderer::FontFor(FontSpec{"ＭＳ Ｐゴシック", 9, false, 128})).family(),
+              QStringLiteral("IPAPGothic"));
+    EXPECT_EQ(QtTextRenderer::FontFor(kShowFont).pixelSize(), 12);
+    EXPECT_TRUE(QtTextRenderer::FontFor(kShowFont).bold());
+}
+
+TEST_F(QtText, JapaneseTextInTheForeColourFromItsTopLeftCorner) {
+    surface.DrawText(20, 10, "視点移動中", false);
+    const Extent e = Measure(surface, 0x102030);
+    EXPECT_GT(e.changed, 60);  // five full-width characters
+    EXPECT_TRUE(e.onlyFore);
+    EXPECT_GE(e.left, 20);
+    EXPECT_LE(e.left, 22);
+    EXPECT_GE(e.top, 10);
+    EXPECT_LE(e.top, 13);
+    // Five characters of one em each, 12 pixels high.
+    EXPECT_LE(e.right, 20 + 5 * 13);
+    EXPECT_GE(e.right, 20 + 5 * 12 - 4);
+    EXPECT_LE(e.bottom, 10 + 13);
+}
+
+TEST_F(QtText, LatinTextAndTheCurrentPosition) {
+    surface.DrawText(4, 30, "AB", false);
+    const Extent first = Measure(surface, 0x102030);
+    surface.DrawText(0, 0, "CD", true);
+    const Extent both = Measure(surface, 0x102030);
+    EXPECT_TRUE(both.onlyFore);
+    EXPECT_GT(both.right, first.right + 8);  // the second pair follows the first on its line
+    EXPECT_EQ(both.top, first.top);
+}
+
+TEST_F(QtText, ClippedAtTheSurfaceEdges) {
+    surface.DrawText(-8, -5, "視点移動中", false);
+    surface.DrawText(150, 40, "視点移動中", false);
+    surface.DrawText(INT_MAX, INT_MIN, "視点", false);
+    const Extent e = Measure(surface, 0x102030);
+    EXPECT_TRUE(e.onlyFore);
+    EXPECT_GT(e.changed, 10);
+    EXPECT_EQ(e.left, 0);
+    EXPECT_EQ(e.top, 0);
+    EXPECT_EQ(e.right, 159);
+    EXPECT_EQ(e.bottom, 47);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,54 @@
+#include "runner/png_frames.h"
+
+#include <time.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "runner/png_writer.h"
+
+namespace orv {
+
+namespace {
+
+long long Microseconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+}  // namespace
+
+PngFrames::PngFrames(std::string dir, int every) : m_dir(std::move(dir)), m_every(every) {
+    std::error_code error;
+    std::filesystem::create_directories(m_dir, error);
+    m_ok = std::filesystem::is_directory(m_dir, error);
+}
+
+std::string PngFrames::FileName(int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    return name;
+}
+
+void PngFrames::AfterFrame(const ShowState& show, int frame) {
+    if (frame % m_every != 0 || !m_failed.empty()) return;
+    const std::string path = (std::filesystem::path(m_dir) / FileName(frame)).string();
+    if (!WritePng(*show.display.Primary, path)) m_failed = path;
+}
+
+FrameTimer::FrameTimer(const std::string& path) : m_csv(path, kTimingHeader) {}
+
+void FrameTimer::BeforeFrame(const ShowState&, int) {
+    m_wallStart = Microseconds(CLOCK_MONOTONIC);
+    m_cpuStart = Microseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+void FrameTimer::AfterFrame(const ShowState&, int frame) {
+    const long long cpu = Microseconds(CLOCK_PROCESS_CPUTIME_ID) - m_cpuStart;
+    const long long wall = Microseconds(CLOCK_MONOTONIC) - m_wallStart;
+    std::fprintf(m_csv.Stream(), "%d,%lld,%lld\n", frame, wall, cpu);
+}
+
+}  // namespace orv
