@@ -55,10 +55,8 @@ ORV_AVX2 inline Avx2Lanes Select(__m256i inside, Avx2Lanes fresh, Avx2Lanes old)
 // Whether a triangle's constants allow the textured span's shortcuts (see
 // Avx2TexturedSpan): under an eighth of a texel per pixel, and every channel
 // of m below 255.
-inline bool Magnified(const SpanConstants& k) {
-    const auto small = [](uint32_t step) { return step + 0x2000u <= 0x4000u; };
-    return small(k.txdx) && small(k.tydx);
-}
+inline bool SmallStep(uint32_t step) { return step + 0x2000u <= 0x4000u; }
+inline bool Magnified(const SpanConstants& k) { return SmallStep(k.txdx) && SmallStep(k.tydx); }
 inline bool OneProduct(const SpanConstants& k) {
     return (k.source & 0xFF) != 0xFF && (k.source >> 8 & 0xFF) != 0xFF && (k.source >> 16 & 0xFF) != 0xFF;
 }
@@ -136,9 +134,7 @@ public:
           m_stepX(_mm256_set1_epi32(static_cast<int>(8 * k.txdx))),
           m_stepY(_mm256_set1_epi32(static_cast<int>(8 * k.tydx))),
           m_downX(_mm256_set1_epi32(static_cast<int>(k.txdy))),
-          m_downY(_mm256_set1_epi32(static_cast<int>(k.tydy))),
-          m_rowX(_mm256_setzero_si256()),
-          m_rowY(_mm256_setzero_si256()) {}
+          m_downY(_mm256_set1_epi32(static_cast<int>(k.tydy))) {}
 
     ORV_AVX2 void operator()(uint32_t* row, int x0, int x1, int /*y*/) const {
         TexelLanes at = LanesAt(x0);
