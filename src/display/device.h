@@ -48,13 +48,13 @@ public:
     // benchmarks compare the paths.
     void SetRasterPath(RasterPath path);
     // The loops the draws run on: the path set, or SSE2 where AVX2 cannot run
-    // (see ChooseSpan).
+    // (see ChooseSpan in span_choice.h).
     RasterPath SpanPath() const { return m_raster.Path(); }
 
 private:
     // Picks the pixel loop for the state and texture, which change a few
     // times a frame, rather than on each of thousands of draws.
-    void ChooseSpan() { m_raster.Choose(m_state, m_texture, m_path); }
+    void UpdateSpan() { m_raster.Choose(m_state, m_texture, m_path); }
 
     Surface& m_target;
     bool m_inScene = false;
