@@ -43,7 +43,7 @@ void Device::SetRenderState(int state, int value) {
         default:
             throw Failure("render state not offered: " + std::to_string(state));
     }
-    ChooseSpan();
+    UpdateSpan();
 }
 
 void Device::SetTextureStageState(int stage, int type, int value) {
@@ -62,7 +62,7 @@ void Device::SetTextureStageState(int stage, int type, int value) {
         default:
             throw Failure("texture stage state not offered: " + std::to_string(type));
     }
-    ChooseSpan();
+    UpdateSpan();
 }
 
 void Device::SetTexture(int stage, const Surface* texture) {
@@ -71,12 +71,12 @@ void Device::SetTexture(int stage, const Surface* texture) {
                     !std::has_single_bit(static_cast<unsigned>(texture->Height()))))
         throw Failure("texture sides must be powers of two");
     m_texture = texture;
-    ChooseSpan();
+    UpdateSpan();
 }
 
 void Device::SetRasterPath(RasterPath path) {
     m_path = path;
-    ChooseSpan();
+    UpdateSpan();
 }
 
 void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* vertices, int count, int /*flags*/) {

@@ -13,8 +13,9 @@ enum : int { D3DPT_TRIANGLESTRIP = 5, D3DFVF_TLVERTEX = 0x1C4 };
 
 // The Direct3D-like device drawing into one render target: no depth buffer,
 // counter-clockwise triangles culled, colour = texture x diffuse with nearest
-// texels, one texture stage. Calls that the real platform would refuse raise
-// Failure, and so do states and values this device does not offer.
+// texels, one texture stage. Calls out of order (a draw outside a scene, a
+// second BeginScene) raise Failure, and so do states and values this device
+// does not offer.
 //
 // FIXME: vertex colours are not interpolated; each triangle is shaded flat with
 // the colour of its first vertex (every caller gives a quad one colour).
@@ -47,13 +48,13 @@ public:
     // benchmarks compare the paths.
     void SetRasterPath(RasterPath path);
     // The loops the draws run on: the path set, or SSE2 where AVX2 cannot run
-    // (see ChooseSpan).
+    // (see ChooseSpan in span_choice.h).
     RasterPath SpanPath() const { return m_raster.Path(); }
 
 private:
     // Picks the pixel loop for the state and texture, which change a few
     // times a frame, rather than on each of thousands of draws.
-    void ChooseSpan() { m_raster.Choose(m_state, m_texture, m_path); }
+    void UpdateSpan() { m_raster.Choose(m_state, m_texture, m_path); }
 
     Surface& m_target;
     bool m_inScene = false;

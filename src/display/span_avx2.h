@@ -55,10 +55,8 @@ ORV_AVX2 inline Avx2Lanes Select(__m256i inside, Avx2Lanes fresh, Avx2Lanes old)
 // Whether a triangle's constants allow the textured span's shortcuts (see
 // Avx2TexturedSpan): under an eighth of a texel per pixel, and every channel
 // of m below 255.
-inline bool Magnified(const SpanConstants& k) {
-    const auto small = [](uint32_t step) { return step + 0x2000u <= 0x4000u; };
-    return small(k.txdx) && small(k.tydx);
-}
+inline bool SmallStep(uint32_t step) { return step + 0x2000u <= 0x4000u; }
+inline bool Magnified(const SpanConstants& k) { return SmallStep(k.txdx) && SmallStep(k.tydx); }
 inline bool OneProduct(const SpanConstants& k) {
     return (k.source & 0xFF) != 0xFF && (k.source >> 8 & 0xFF) != 0xFF && (k.source >> 16 & 0xFF) != 0xFF;
 }
@@ -84,7 +82,8 @@ struct Avx2Rows {
 };
 
 // Without a texture: new = min(255, m + floor(old * fd / 255)); with fd = 255
-// (Add) that is one saturating add of m.
+// (Add) that is one saturating add of m. Kept for its gain: without it the
+// additive box of graphics_bench (AdditiveBox/0) takes 1.6 times as long.
 template <bool Add>
 class Avx2FlatSpan : public Avx2Rows<Avx2FlatSpan<Add>> {
 public:
@@ -111,11 +110,15 @@ private:
 };
 
 // With a texture: new = min(255, floor(t * m / 255) + floor(old * fd / 255)).
-//
-// Magnified: under an eighth of a texel per pixel, most groups of eight share
-// one texel, which is then read once. OneProduct: with every channel of m
-// below 255, floor(t * m / 255) is the high half of t * (257 * m + 1), exact
-// for all t and m < 255: one multiplication instead of Weigh's two.
+// Three shortcuts, each kept for what graphics_bench shows it gains (the time
+// without it, against with it):
+//  - Add, as for Avx2FlatSpan: the flash (FlashDiamond/0) 1.3 times.
+//  - Magnified: under an eighth of a texel per pixel most groups of eight
+//    share one texel, which is then read once: the flash 1.4 times.
+//  - OneProduct: with every channel of m below 255, floor(t * m / 255) is the
+//    high half of t * (257 * m + 1), one multiplication instead of Weigh's
+//    two: the flash 1.25 times, the sparks in the cache
+//    (SmallDiamondsInCache/0) 1.06 times.
 template <bool Add, bool Magnified, bool OneProduct>
 class Avx2TexturedSpan : public Avx2Rows<Avx2TexturedSpan<Add, Magnified, OneProduct>> {
 public:
@@ -131,9 +134,7 @@ public:
           m_stepX(_mm256_set1_epi32(static_cast<int>(8 * k.txdx))),
           m_stepY(_mm256_set1_epi32(static_cast<int>(8 * k.tydx))),
           m_downX(_mm256_set1_epi32(static_cast<int>(k.txdy))),
-          m_downY(_mm256_set1_epi32(static_cast<int>(k.tydy))),
-          m_rowX(_mm256_setzero_si256()),
-          m_rowY(_mm256_setzero_si256()) {}
+          m_downY(_mm256_set1_epi32(static_cast<int>(k.tydy))) {}
 
     ORV_AVX2 void operator()(uint32_t* row, int x0, int x1, int /*y*/) const {
         TexelLanes at = LanesAt(x0);

@@ -8,24 +8,20 @@ namespace orv {
 
 namespace {
 
-template <class Span>
-void Walk(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom, int64_t rowTo) {
-    WalkConvex<Span>(v, n, target, k, rowFrom, rowTo);
-}
-
-// The textured AVX2 walk takes its shortcuts by the triangle's constants.
-template <bool Add>
-void WalkAvx2Textured(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom,
-                      int64_t rowTo) {
+// An additive texture on AVX2 (the sparks and flashes), with the shortcuts
+// the triangle's constants allow. A mixed one (the title picture) takes none:
+// no benchmark shows them a gain there.
+void WalkAvx2AddedTexture(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom,
+                          int64_t rowTo) {
     const bool magnified = avx2::Magnified(k), oneProduct = avx2::OneProduct(k);
     if (magnified && oneProduct)
-        Walk<Avx2TexturedSpan<Add, true, true>>(v, n, target, k, rowFrom, rowTo);
+        WalkConvex<Avx2TexturedSpan<true, true, true>>(v, n, target, k, rowFrom, rowTo);
     else if (magnified)
-        Walk<Avx2TexturedSpan<Add, true, false>>(v, n, target, k, rowFrom, rowTo);
+        WalkConvex<Avx2TexturedSpan<true, true, false>>(v, n, target, k, rowFrom, rowTo);
     else if (oneProduct)
-        Walk<Avx2TexturedSpan<Add, false, true>>(v, n, target, k, rowFrom, rowTo);
+        WalkConvex<Avx2TexturedSpan<true, false, true>>(v, n, target, k, rowFrom, rowTo);
     else
-        Walk<Avx2TexturedSpan<Add, false, false>>(v, n, target, k, rowFrom, rowTo);
+        WalkConvex<Avx2TexturedSpan<true, false, false>>(v, n, target, k, rowFrom, rowTo);
 }
 
 }  // namespace
@@ -58,15 +54,15 @@ SpanChoice ChooseSpan(RasterPath path, const RenderState& state, bool textured, 
     const bool add = state.alphaBlend && state.destBlend == D3DBLEND_ONE;
     switch (path) {
         case RasterPath::Avx2:
-            if (textured) return {path, add ? &WalkAvx2Textured<true> : &WalkAvx2Textured<false>};
-            return {path, add ? &Walk<Avx2FlatSpan<true>> : &Walk<Avx2FlatSpan<false>>};
+            if (textured) return {path, add ? &WalkAvx2AddedTexture : &WalkConvex<Avx2TexturedSpan<false, false, false>>};
+            return {path, add ? &WalkConvex<Avx2FlatSpan<true>> : &WalkConvex<Avx2FlatSpan<false>>};
         case RasterPath::Sse2:
-            if (textured) return {path, add ? &Walk<Sse2TexturedSpan<true>> : &Walk<Sse2TexturedSpan<false>>};
-            return {path, add ? &Walk<Sse2FlatSpan<true>> : &Walk<Sse2FlatSpan<false>>};
+            if (textured) return {path, add ? &WalkConvex<Sse2TexturedSpan<true>> : &WalkConvex<Sse2TexturedSpan<false>>};
+            return {path, add ? &WalkConvex<Sse2FlatSpan<true>> : &WalkConvex<Sse2FlatSpan<false>>};
         case RasterPath::Reference:
             break;
     }
-    return {RasterPath::Reference, textured ? &Walk<ReferenceTexturedSpan> : &Walk<ReferenceFlatSpan>};
+    return {RasterPath::Reference, textured ? &WalkConvex<ReferenceTexturedSpan> : &WalkConvex<ReferenceFlatSpan>};
 }
 
 }  // namespace orv

@@ -24,8 +24,8 @@ inline void Store4(uint32_t* p, Sse2Lanes v) { _mm_storeu_si128(reinterpret_cast
 }  // namespace sse2
 
 // Without a texture: new = min(255, m + floor(old * fd / 255)); with fd = 255
-// (Add) that is one saturating add of m. Add saves a third of the time of a
-// full-screen additive box (AdditiveBox/2).
+// (Add) that is one saturating add of m. Kept for its gain: without it the
+// additive box of graphics_bench (AdditiveBox/2) takes 1.5 times as long.
 template <bool Add>
 class Sse2FlatSpan : public PlainRows<Sse2FlatSpan<Add>> {
 public:
@@ -45,6 +45,8 @@ private:
 };
 
 // With a texture: new = min(255, floor(t * m / 255) + floor(old * fd / 255)).
+// Add, as above: without it the flash (FlashDiamond/2) takes 1.14 times as
+// long and the sparks in the cache (SmallDiamondsInCache/2) 1.09 times.
 template <bool Add>
 class Sse2TexturedSpan : public PlainRows<Sse2TexturedSpan<Add>> {
 public:

@@ -33,8 +33,9 @@ struct Shape {
 // of a texture side of size texels) as a plane over the shape: its value in
 // texels at the origin and its steps, into at, ddx and ddy; returns its value
 // in texels at (x, y).
-[[gnu::always_inline]] inline double Plane(const Shape& s, double q0, double q1, double q2, double size, uint32_t& at, uint32_t& ddx, uint32_t& ddy,
-             double x, double y) {
+// Inlined: it runs twice for every textured triangle.
+[[gnu::always_inline]] inline double Plane(const Shape& s, double q0, double q1, double q2, double size, uint32_t& at,
+                                           uint32_t& ddx, uint32_t& ddy, double x, double y) {
     const double gx = ((q1 - q0) * s.by - (q2 - q0) * s.ay) * s.inverseArea * size;
     const double gy = ((q2 - q0) * s.ax - (q1 - q0) * s.bx) * s.inverseArea * size;
     at = FixedPosition(q0 * size + gx * s.ox + gy * s.oy);

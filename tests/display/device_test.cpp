@@ -14,6 +14,22 @@ protected:
     Device device{target};
 };
 
+// Before any state is set, a draw puts the diffuse colour in place of what
+// was there, whatever its alpha, untextured; so does blending switched on
+// with the default factors, source x 1 + destination x 0.
+TEST_F(DeviceTest, AFreshDeviceDrawsTheDiffuseColourInPlaceOfThePixels) {
+    for (const bool blend : {false, true}) {
+        test::FillRandom(target, 9);
+        Device fresh(target);
+        if (blend) fresh.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        fresh.BeginScene();
+        test::Draw(fresh, test::Box(0, 0, 16, 12, 0x40C08020));
+        fresh.EndScene();
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) ASSERT_EQ(target.Pixel(x, y), 0xC08020u) << blend << " " << x << "," << y;
+    }
+}
+
 // A texture of random texels drawn in a box over random pixels with the
 // diffuse colour 0x40FFFFFF: drawn opaque, every pixel is its texel; mixed by
 // the diffuse alpha of 64, floor(t * 64 / 255) + floor(old * 191 / 255).
@@ -137,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Values, BlendEnable,
 // included.
 TEST_F(StateDraw, ColourKeyingKeysNothingOut) {
     for (int x = 0; x < 16; ++x) texture.Row(5)[x] = 0;
-    device.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
+    device.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 7);
     ExpectDrawn(Outcome::Opaque);
 }
 
