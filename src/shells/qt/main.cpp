@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +14,7 @@
 #include "shells/qt/options_mode.h"
 #include "shells/qt/settings_store.h"
 #include "shells/qt/toolkit_start.h"
+#include "shells/x11/hosted_main.h"
 
 namespace {
 
@@ -34,6 +37,10 @@ int ReportRunTimeError(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A screen-saver host's command line or environment comes before the switch.
+    if (orv::SelectsHostedMode(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW")))
+        return orv::HostedMain(argc, argv);
+
     const QString argumentText = orv::ArgumentText(argc, argv);
     const orv::LaunchMode mode = orv::ModeOf(argumentText);
 
