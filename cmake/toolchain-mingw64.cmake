@@ -26,3 +26,6 @@ set(ORVANDEL_WINE ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
 if(EXISTS ${ORVANDEL_WINE})
     set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANDEL_WINE})
 endif()
+
+# libz.a, not the import library of zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -1,5 +1,6 @@
 #include "display/colour.h"
 #include "display/textures.h"
+#include "show/caption.h"
 #include "show/cursor.h"
 #include "show/main_loop.h"
 #include "show/show_settings.h"
@@ -31,8 +32,8 @@ void StartUp(ShowState& show) {
     show.ShowTails = ShowTailsSetting(show.settings);
     show.ShowBursts = SettingAsInteger16(show.settings, "C2", 1);
 
-    d.BackSurface->SetForeColor(0xC0C0FF);
-    d.BackSurface->SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+    d.BackSurface->SetForeColor(kCaptionColour);
+    d.BackSurface->SetFont(kCaptionFont);
 
     show.LastFrameTick = show.host.GetTickCount();
 }

@@ -14,8 +14,8 @@
 #include <QImage>
 #include <QString>
 
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "display/baked_text.h"
+#include "display/picture_box.h"
 #include "runner/png_frames.h"
 #include "runner/png_writer.h"
 #include "runner/render_options.h"
@@ -92,8 +92,8 @@ RenderResult Render(const GoldenCase& c, const fs::path& dir) {
     if (!parsed.options) return {};
     PngFrames every(dir.string(), 1);
     KeptFrames kept(dir, c.frames);
-    const Surface picture1 = MakePicture1();
-    QtTextRenderer text;
+    const Surface picture1 = MakeTitlePicture1();
+    BakedTextRenderer text;
     return RunRender(*parsed.options, {c.frames.empty() ? static_cast<FrameOutput*>(&every) : &kept}, &picture1,
                      &text);
 }

@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
-
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "display/baked_text.h"
+#include "display/picture_box.h"
 #include "runner/frame_outputs.h"
 #include "runner/png_frames.h"
 #include "runner/render_options.h"
@@ -63,17 +61,11 @@ int main(int argc, char** argv) {
         outputs.push_back(pictures.get());
     }
 
-    // The title picture and the text as the show window has them. Qt's fonts
-    // need an application; with no display it runs on the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The runner's stderr is read by tools: only its own line on a failure, and
-    // Qt's errors, belong there, not Qt's warnings about the environment.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    QGuiApplication app(argc, argv);
-    const orv::Surface picture1 = orv::MakePicture1();
-    orv::QtTextRenderer text;
+    // The title picture and the caption as the show window has them, from our
+    // own GIF decoder and glyphs baked from the Linux show's fonts, so that
+    // every platform draws the same pixels.
+    const orv::Surface picture1 = orv::MakeTitlePicture1();
+    orv::BakedTextRenderer text;
 
     const orv::RenderResult result = orv::RunRender(options, outputs, &picture1, &text);
     int status = result.status;
