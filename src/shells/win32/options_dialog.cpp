@@ -138,7 +138,11 @@ void Form2::CreateControls() {
             case Kind::Label: style |= SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX; break;
             case Kind::CenteredLabel: style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX; break;
             case Kind::Check: cls = L"BUTTON"; style |= BS_3STATE | WS_TABSTOP; break;
-            case Kind::Text: cls = L"EDIT"; style |= ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP; break;
+            case Kind::Text:
+                cls = L"EDIT";
+                style |= ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
+                exStyle = WS_EX_CLIENTEDGE;  // a text box's sunken border
+                break;
             case Kind::Scroll: cls = L"SCROLLBAR"; style |= SBS_HORZ | WS_TABSTOP; break;
             case Kind::Button: cls = L"BUTTON"; style |= BS_PUSHBUTTON | WS_TABSTOP; break;
         }
@@ -167,6 +171,8 @@ void Form2::Layout(int dpi) {
         MoveWindow(w, Scaled(c.x, dpi), Scaled(c.y, dpi), Scaled(c.w, dpi), Scaled(c.h, dpi), TRUE);
         const bool label = c.kind == Kind::Label || c.kind == Kind::CenteredLabel;
         SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(label ? labelFont : controlFont), TRUE);
+        // The number boxes are narrow: " 500" fits only without the font's usual margins.
+        if (c.kind == Kind::Text) SendMessageW(w, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, 0));
     }
     if (m_labelFont) DeleteObject(m_labelFont);
     if (m_controlFont) DeleteObject(m_controlFont);
