@@ -1,36 +1,29 @@
 #include <chrono>
-#include <map>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "particles/kinds.h"
-#include "particles/update.h"
+#include "simulation/update.h"
 #include "show/launch.h"
 #include "show/main_loop.h"
+#include "show/memory_settings.h"
 #include "show/virtual_host.h"
 
 namespace orv {
 namespace {
 
-class FrequentLaunches : public SettingsSource {
-public:
-    std::string ReadSetting(const std::string& key, int defaultValue) const override {
-        return key == "O1" ? "5" : std::to_string(defaultValue);
-    }
-};
-
 // The show after a few thousand frames of frequent launches: a busy sky.
 struct BusyShow {
     BusyShow() : host(64, 48), show(host, settings) {
-        show.random.Seed(20240601);
-        SetUpDisplay(show.display, host, Surface(256, 256));
-        StartUp(show);
+        settings.WriteSettings({{"O1", "5"}});  // frequent launches
+        LoadShow(show, 20240601, BlankTitlePicture());
+        BeginShow(show);
         for (int frame = 0; frame < 3000; ++frame) RunFrame(show);
     }
     VirtualHost host;
-    FrequentLaunches settings;
+    MemorySettings settings;
     ShowState show;
 };
 

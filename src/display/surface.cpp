@@ -22,7 +22,6 @@ int Surface::BltColorFill(const Rect& rect, uint32_t colour) {
     const int y1 = std::clamp<int32_t>(rect.bottom, 0, m_height);
     const uint32_t pixel = colour & 0x00FFFFFFu;
     for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, pixel);
-    if (m_observer && x0 < x1 && y0 < y1) m_observer->SurfaceChanged();
     return DD_OK;
 }
 
@@ -48,7 +47,6 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
     } else {
         copyRows(0, h);
     }
-    if (m_observer) m_observer->SurfaceChanged();
     return DD_OK;
 }
 

@@ -13,14 +13,6 @@ namespace orv {
 
 class BandPool;
 
-// Told when a surface's pixels changed through a blit; the show window uses it
-// to put the primary surface on the screen.
-class SurfaceObserver {
-public:
-    virtual ~SurfaceObserver() = default;
-    virtual void SurfaceChanged() = 0;
-};
-
 // A font as the show window asks for it; the text layer maps the name to an
 // installed face.
 struct FontSpec {
@@ -55,7 +47,6 @@ public:
     const uint32_t* Pixels() const { return m_pixels.data(); }
     uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
-    void SetObserver(SurfaceObserver* observer) { m_observer = observer; }
     void SetTextRenderer(TextRenderer* renderer) { m_textRenderer = renderer; }
     TextRenderer* GetTextRenderer() const { return m_textRenderer; }
     // The threads that share large draws into this surface and large copies
@@ -110,7 +101,6 @@ private:
     int m_width;
     int m_height;
     std::vector<uint32_t> m_pixels;
-    SurfaceObserver* m_observer = nullptr;
     TextRenderer* m_textRenderer = nullptr;
     BandPool* m_bands = nullptr;
     DeviceContext m_dc;

@@ -4,17 +4,9 @@
 #include <cstdint>
 
 #include "particles/sim.h"
+#include "patterns/burst_origin.h"
 
 namespace orv {
-
-// The bursting particle's position and velocity, as the patterns read them.
-struct BurstOrigin {
-    int16_t X, Y, Z, VX, VY, VZ;
-};
-
-struct Velocity {
-    double vx, vy, vz;
-};
 
 // The sphere of the shell frame: latitude rings j = 0..lastRing at polar angle
 // j x unit, ring j holding floor(ringScale x sin(j x unit)) + 1 particles.

@@ -7,7 +7,6 @@ namespace orv {
 namespace {
 
 void BeginSprites(const SpriteScene& scene) {
-    scene.device.BeginScene();
     ADD_DRAW_MODE(scene.device);
     // Without the glow nothing is bound: composition unbinds every texture
     // before the end of each frame, so the stage is already empty.
@@ -18,7 +17,7 @@ void DrawQuad(const SpriteScene& scene) {
     scene.device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, scene.QuadVertices.data(), 4, 0);
 }
 
-// Opens the scene, then hands every live row that passes the near limit, in
+// Sets the additive mode, then hands every live row that passes the near limit, in
 // row order, to draw with its projection.
 template <typename DrawRow>
 void DrawLiveRows(const SpriteScene& scene, DrawRow draw) {

@@ -22,8 +22,8 @@ struct SpriteScene {
     const Surface* GlowTexture;  // 128 x 128
 };
 
-// The first drawing of a frame: both open the scene, set the additive mode and,
-// when UseTexture is 1, bind the glow; they leave all three so for composition.
+// The first drawing of a frame, inside the frame's open scene: both set the
+// additive mode and, when UseTexture is 1, bind the glow, and leave both so.
 // Rows are drawn in table order, one draw call per quad.
 
 // One diamond per live particle.

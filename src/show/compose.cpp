@@ -3,7 +3,6 @@
 #include "render/blend.h"
 #include "render/box.h"
 #include "show/caption.h"
-#include "show/frame_clock.h"
 #include "show/overlay_boxes.h"
 
 namespace orv {
@@ -16,41 +15,44 @@ void DrawOverlayBox(ShowState& show, const OverlayBox& b) {
 
 }  // namespace
 
-void ComposeFrame(ShowState& show) {
+void DrawOverlays(ShowState& show) {
     DisplayObjects& d = show.display;
     Device& device = *d.Device;
 
+    // The particles leave the glow bound and additive blending on.
     device.SetTexture(0, nullptr);
     MIX_DRAW_MODE(device);
 
-    if (show.ShowClock < kStatusUntil) {
+    if (show.clock.ShowClock < kStatusUntil) {
         for (const OverlayBox& b : StatusBoxes(show.camera.ViewAngle, show.camera.ViewRadius, show.particles.LiveCount))
             DrawOverlayBox(show, b);
     }
 
-    const Rect rect = InRect(0, 0, d.ScreenW, d.ScreenH);
-
-    if (const auto picture = PictureBox(show.ShowClock, d.ScreenW)) {
+    if (const auto picture = PictureBox(show.clock.ShowClock, d.ScreenW)) {
         device.SetTexture(0, d.PictureTexture.get());
         DrawOverlayBox(show, *picture);
         device.SetTexture(0, nullptr);
     }
 
     if (show.camera.ViewMotion != 0) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
+}
 
-    // A busy blitter refuses the copy and the screen keeps the previous frame;
-    // the status is deliberately not examined.
-    d.Primary->BltFast(0, 0, *d.BackSurface, rect, DDBLTFAST_DONOTWAIT);
-    UpdateFrameClock(show);
+void CopyToScreen(ShowState& show) {
+    DisplayObjects& d = show.display;
+    // A busy surface refuses the copy; the screen then shows the previous
+    // frame again, and the show goes on.
+    d.Primary->BltFast(0, 0, *d.BackSurface, InRect(0, 0, d.ScreenW, d.ScreenH), DDBLTFAST_DONOTWAIT);
+    show.host.Present(*d.Primary);
+}
 
-    // The afterimage: everything drawn so far, overlays included, fades by the
-    // fade colour's alpha before the next frame draws over it.
-    DRAW_BOX(device, show.QuadVertices, 0, 0, d.ScreenW, d.ScreenH, show.FadeColor);
+void DrawAfterimageFade(ShowState& show) {
+    const DisplayObjects& d = show.display;
+    DRAW_BOX(*d.Device, show.QuadVertices, 0, 0, d.ScreenW, d.ScreenH, show.FadeColor);
+}
 
-    // The load bar reaches the screen only with the next frame's copy.
-    if (show.ShowClock < kStatusUntil) DrawOverlayBox(show, LoadBar(show.LoadRatio, d.ScreenW, d.ScreenH));
-
-    device.EndScene();
+void DrawLoadBar(ShowState& show) {
+    const DisplayObjects& d = show.display;
+    if (show.clock.ShowClock < kStatusUntil) DrawOverlayBox(show, LoadBar(show.clock.LoadRatio, d.ScreenW, d.ScreenH));
 }
 
 }  // namespace orv

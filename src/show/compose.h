@@ -4,8 +4,21 @@
 
 namespace orv {
 
-// Everything after the particles: overlays, copy to the screen, frame clock,
-// afterimage fade, load bar, end of scene.
-void ComposeFrame(ShowState& show);
+// The frame's drawing after the particles, in the order RunFrame calls it,
+// all inside the frame's scene.
+
+// The status display (while ShowClock is below kStatusUntil), the title
+// picture (while it lasts) and the camera-motion text, mixed over the
+// particles with no texture but the picture's.
+void DrawOverlays(ShowState& show);
+// The back surface onto the primary surface, and the primary surface onto
+// the screen through the host.
+void CopyToScreen(ShowState& show);
+// The afterimage: everything drawn so far fades by the fade colour's alpha
+// before the next frame draws over it.
+void DrawAfterimageFade(ShowState& show);
+// The load bar, on the back surface after the copy: it reaches the screen
+// with the next frame's copy.
+void DrawLoadBar(ShowState& show);
 
 }  // namespace orv

@@ -4,8 +4,9 @@
 
 namespace orv {
 
-// The frame's particle drawing: with tails when ShowTails is 1, plain sprites
-// otherwise. Opens the device's scene.
+// The frame's particle drawing, first in the frame's scene: with tails when
+// ShowTails is 1, plain sprites otherwise; additive blending, the glow bound
+// when UseTexture is 1.
 void DrawParticles(ShowState& show);
 
 }  // namespace orv

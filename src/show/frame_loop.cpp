@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "particles/update.h"
+#include "simulation/update.h"
 #include "show/camera.h"
 #include "show/compose.h"
 #include "show/cursor.h"
@@ -11,6 +11,17 @@
 namespace orv {
 
 namespace {
+
+// One simulation step, and one more for every further 200 ms the previous
+// frame took.
+void RunSteps(ShowState& show) {
+    for (;;) {
+        LaunchCheck(show.launch, show.particles, show.random);
+        UpdateParticles(show.particles, show.random, show.ShowTails, show.ShowBursts);
+        if (show.clock.StepTime <= 200) break;
+        show.clock.StepTime -= 200;
+    }
+}
 
 // Nothing is simulated or drawn while the display's width differs from the one
 // the show started with; only the width is compared.
@@ -27,27 +38,25 @@ void WaitForDisplayMode(ShowState& show) {
 }  // namespace
 
 void RunFrame(ShowState& show) {
-    show.FrameStartTick = show.host.GetTickCount();
+    Host& host = show.host;
+    StartFrameClock(show.clock, host.GetTickCount());
     AdvanceCamera(show.camera, show.random);
-
-    // One step, and one more for every further 200 ms the previous frame took.
-    for (;;) {
-        LaunchCheck(show.launch, show.particles, show.random);
-        UpdateParticles(show.particles, show.random, show.ShowTails, show.ShowBursts);
-        if (show.StepTime > 200) {
-            show.StepTime -= 200;
-            continue;
-        }
-        break;
-    }
-
+    RunSteps(show);
     WaitForDisplayMode(show);
-    DrawParticles(show);
-    ComposeFrame(show);
 
-    show.host.DispatchMessages();
-    show.host.Sleep(10);
-    show.host.DispatchMessages();
+    Device& device = *show.display.Device;
+    device.BeginScene();
+    DrawParticles(show);
+    DrawOverlays(show);
+    CopyToScreen(show);
+    UpdateFrameClock(show.clock, host.GetTickCount());
+    DrawAfterimageFade(show);
+    DrawLoadBar(show);
+    device.EndScene();
+
+    host.DispatchMessages();
+    host.PaceFrame();
+    host.DispatchMessages();
 }
 
 void HandleShowFailure(ShowState& show) {
@@ -59,10 +68,8 @@ void HandleShowFailure(ShowState& show) {
 }
 
 void Main(ShowState& show) {
-    Mouse_cu(show.host, 0);
-    show.host.SetWindowTopmost();
     try {
-        StartUp(show);
+        BeginShow(show);
         for (;;) RunFrame(show);
     } catch (const std::exception&) {
         // Leaving the catch clears the pending error before the handler's own dispatch.

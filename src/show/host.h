@@ -3,25 +3,47 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "display/direct_draw.h"
+
 namespace orv {
 
-// The few platform services the show loop calls. The program backs them with
-// Qt; tests and the headless runner back them with a virtual clock.
-class Host {
-public:
-    virtual ~Host() = default;
+class Surface;
 
-    // The 32-bit millisecond tick counter, treated as signed; it wraps.
+// The host seam: what the show needs from the system it runs on, besides
+// settings, text and the title picture. A shell implements every duty below
+// and nothing of the show; the headless runner and tests use VirtualHost.
+//
+//  clock         GetTickCount: a 32-bit millisecond counter, treated as
+//                signed; it wraps, and the show copes with the wrap.
+//  pacing        PaceFrame: the pause that ends every frame and lets the rest
+//                of the system run (the desktop shells sleep kFramePauseMs).
+//                Sleep: a plain wait, used while the display mode differs.
+//  dispatch      DispatchMessages: runs the handlers of all pending window
+//                events; a handler may end the program from inside this call.
+//  cursor        ShowCursor: steps a cursor display counter by +1 (show) or
+//                -1 and returns the new value; the cursor is visible while the
+//                counter is 0 or more.
+//  window        SetWindowTopmost, HideWindow: the show's window above every
+//                other, and out of sight before the failure handler ends.
+//  display mode  DisplayWidth, DisplayHeight (DisplayModeSource): the size
+//                in pixels the primary surface is made at and the show polls.
+//  present       Present: puts the primary surface on the screen, at once and
+//                completely, before returning; called once per frame, right
+//                after the back surface is copied onto the primary surface.
+//  end           EndProgram: ends the whole process with a status.
+class Host : public DisplayModeSource {
+public:
+    ~Host() override = default;
+
     virtual int32_t GetTickCount() = 0;
+    virtual void PaceFrame() = 0;
     virtual void Sleep(int milliseconds) = 0;
-    // Adds 1 (show) or subtracts 1 from the cursor display counter and returns
-    // the new value; the cursor is visible while the counter is 0 or more.
+    virtual void DispatchMessages() = 0;
     virtual int ShowCursor(bool show) = 0;
     virtual void SetWindowTopmost() = 0;
     virtual void HideWindow() = 0;
-    // Runs the handlers of all pending window events; a handler may end the
-    // program from inside this call.
-    virtual void DispatchMessages() = 0;
+    virtual void Present(const Surface& primary) = 0;
+
     // Ends the whole process with this status; never returns.
     [[noreturn]] void EndProgram(int status) {
         DoEndProgram(status);
@@ -32,5 +54,9 @@ protected:
     // Ends the process, or leaves by throwing; must not return.
     virtual void DoEndProgram(int status) = 0;
 };
+
+// The pause at the end of every frame on a real display: it gives the rest of
+// the desktop its turn and sets the pace of a show that draws fast.
+inline constexpr int kFramePauseMs = 10;
 
 }  // namespace orv

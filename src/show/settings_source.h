@@ -4,8 +4,8 @@
 
 namespace orv {
 
-// Read access to the per-user settings store (application "Orvandel",
-// section "Option"): the stored text, or the default's decimal text.
+// Read access to the settings store (see show/settings_store.h): the stored
+// text of a key, or the default's decimal text when the key is absent.
 class SettingsSource {
 public:
     virtual ~SettingsSource() = default;

@@ -7,6 +7,18 @@
 
 namespace orv {
 
+void LoadShow(ShowState& show, uint32_t seed, const TitlePicture& title, TextRenderer* text, BandPool* bands) {
+    show.random.Seed(seed);
+    const Surface picture = title.Load();
+    SetUpDisplay(show.display, show.host, picture, text, bands);
+}
+
+void BeginShow(ShowState& show) {
+    Mouse_cu(show.host, 0);
+    show.host.SetWindowTopmost();
+    StartUp(show);
+}
+
 void StartUp(ShowState& show) {
     DisplayObjects& d = show.display;
     Camera& cam = show.camera;
@@ -19,7 +31,7 @@ void StartUp(ShowState& show) {
     cam.ViewRadius = show.random.Next() * 4000.0f + 2000.0f;
     cam.ViewCountdown = cam.ViewInterval;
     show.launch.LaunchCountdown = 0;
-    show.ShowClock = 0;
+    show.clock.ShowClock = 0;
 
     d.BackSurface->BltColorFill(InRect(0, 0, d.ScreenW, d.ScreenH), 0);
 
@@ -28,14 +40,14 @@ void StartUp(ShowState& show) {
     show.launch.LaunchBase = LaunchBaseSetting(show.settings);
     show.launch.LaunchSpan = Add16(show.launch.LaunchBase, 20);
 
-    show.UseTexture = SettingAsInteger16(show.settings, "C3", 1);
+    show.UseTexture = UseTextureSetting(show.settings);
     show.ShowTails = ShowTailsSetting(show.settings);
-    show.ShowBursts = SettingAsInteger16(show.settings, "C2", 1);
+    show.ShowBursts = ShowBurstsSetting(show.settings);
 
     d.BackSurface->SetForeColor(kCaptionColour);
     d.BackSurface->SetFont(kCaptionFont);
 
-    show.LastFrameTick = show.host.GetTickCount();
+    show.clock.LastFrameTick = show.host.GetTickCount();
 }
 
 }  // namespace orv

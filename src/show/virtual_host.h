@@ -4,7 +4,6 @@
 #include <functional>
 #include <vector>
 
-#include "display/direct_draw.h"
 #include "show/host.h"
 
 namespace orv {
@@ -17,18 +16,21 @@ struct ProgramEnded {
 };
 
 // A host on a virtual clock, with no window: time moves only when the show
-// sleeps or a test moves it. By default each Sleep(10) lasts a whole frame of
-// frameMs, so every frame lasts exactly frameMs end to end.
-class VirtualHost : public Host, public DisplayModeSource {
+// waits or a test moves it. Each frame's pacing lasts a whole frame of
+// frameMs, so every frame lasts exactly frameMs end to end; a Sleep lasts
+// what it asks for. Presenting only counts the frames put on the screen.
+class VirtualHost : public Host {
 public:
     VirtualHost(int width, int height, int frameMs = 16) : m_width(width), m_height(height), m_frameMs(frameMs) {}
 
     int32_t GetTickCount() override { return static_cast<int32_t>(m_now); }
-    void Sleep(int milliseconds) override;
+    void PaceFrame() override { m_now += static_cast<uint32_t>(m_frameMs); }
+    void Sleep(int milliseconds) override { m_now += static_cast<uint32_t>(milliseconds); }
+    void DispatchMessages() override;
     int ShowCursor(bool show) override { return m_cursorCounter += show ? 1 : -1; }
     void SetWindowTopmost() override { m_topmost = true; }
     void HideWindow() override { m_windowHidden = true; }
-    void DispatchMessages() override;
+    void Present(const Surface& primary) override;
 
     int DisplayWidth() const override { return m_width; }
     int DisplayHeight() const override { return m_height; }
@@ -42,9 +44,12 @@ public:
     bool Topmost() const { return m_topmost; }
     bool WindowHidden() const { return m_windowHidden; }
     int Dispatches() const { return m_dispatches; }
+    int Presents() const { return m_presents; }
     // Runs at the next dispatch point (a click, a display change) and is then forgotten.
     void AtNextDispatch(std::function<void()> event) { m_events.push_back(std::move(event)); }
-    // Milliseconds the next Sleep(ms) of the frame pacing takes; others last ms.
+    // Runs at every present with the surface put on the screen.
+    void OnPresent(std::function<void(const Surface&)> seen) { m_onPresent = std::move(seen); }
+    // Milliseconds every following frame's pacing takes.
     void SetFrameMs(int ms) { m_frameMs = ms; }
 
 protected:
@@ -57,7 +62,9 @@ private:
     bool m_topmost = false;
     bool m_windowHidden = false;
     int m_dispatches = 0;
+    int m_presents = 0;
     std::vector<std::function<void()>> m_events;
+    std::function<void(const Surface&)> m_onPresent;
 };
 
 }  // namespace orv

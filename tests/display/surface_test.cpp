@@ -9,12 +9,6 @@
 namespace orv {
 namespace {
 
-class CountingObserver : public SurfaceObserver {
-public:
-    void SurfaceChanged() override { ++changes; }
-    int changes = 0;
-};
-
 TEST(Surface, RefusesSizesThePlatformCannotMake) {
     EXPECT_THROW(Surface(0, 10), Failure);
     EXPECT_THROW(Surface(10, -1), Failure);
@@ -39,11 +33,8 @@ TEST(BltColorFill, RefusesARectangleTurnedInsideOut) {
         Surface s(8, 6);
         test::FillRandom(s, 5);
         const Surface before = s;
-        CountingObserver seen;
-        s.SetObserver(&seen);
         EXPECT_EQ(s.BltColorFill(rect, 0x00123456), DDERR_INVALIDRECT);
         EXPECT_EQ(test::CountDifferent(s, before), 0);
-        EXPECT_EQ(seen.changes, 0);
     }
 }
 
@@ -53,14 +44,11 @@ TEST(BltColorFill, WritesThePaddingByteAsZero) {
     EXPECT_EQ(s.Pixel(1, 1), 0x00808080u);
 }
 
-TEST(BltFast, CopiesAndTellsTheObserver) {
+TEST(BltFast, CopiesTheRectangle) {
     Surface from(6, 4), to(6, 4);
     test::FillRandom(from, 2);
-    CountingObserver seen;
-    to.SetObserver(&seen);
     EXPECT_EQ(to.BltFast(0, 0, from, InRect(0, 0, 6, 4), DDBLTFAST_DONOTWAIT), DD_OK);
     EXPECT_EQ(test::CountDifferent(from, to), 0);
-    EXPECT_EQ(seen.changes, 1);
 }
 
 struct RefusedBlit {
@@ -73,12 +61,10 @@ class BltFastRefused : public ::testing::TestWithParam<RefusedBlit> {};
 TEST_P(BltFastRefused, CopiesNothing) {
     Surface from(6, 4), to(6, 4);
     test::FillRandom(from, 3);
-    CountingObserver seen;
-    to.SetObserver(&seen);
     const auto [x, y, rect] = GetParam();
     EXPECT_NE(to.BltFast(x, y, from, rect, 0), DD_OK);
-    EXPECT_EQ(to.Pixel(0, 0), 0u);
-    EXPECT_EQ(seen.changes, 0);
+    for (int yy = 0; yy < to.Height(); ++yy)
+        for (int xx = 0; xx < to.Width(); ++xx) EXPECT_EQ(to.Pixel(xx, yy), 0u) << xx << "," << yy;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BltFastRefused,

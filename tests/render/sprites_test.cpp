@@ -10,12 +10,14 @@
 namespace orv {
 namespace {
 
-// A surface with its device and a table with KindSize filled, nothing live.
+// A surface with its device in a scene, as the frame opens it, and a table
+// with KindSize filled, nothing live.
 struct SpriteFixture {
     explicit SpriteFixture(int width = 64, int height = 48) : target(width, height), device(target), glow(128, 128) {
         FreeAllSlotsAndFillKindSize(*table);
         ResetNextSlotAndPalette(*table);
         BuildGlowTexture(glow);
+        device.BeginScene();
     }
 
     SpriteScene Scene(double shiftZ, int16_t useTexture = 0) {
@@ -50,10 +52,9 @@ struct SpriteFixture {
     std::unique_ptr<ParticleTable> table = std::make_unique<ParticleTable>();
 };
 
-TEST(EasyDraw, OpensTheSceneInAdditiveModeWithTheGlowBound) {
+TEST(EasyDraw, LeavesAdditiveModeOnWithTheGlowBound) {
     SpriteFixture f;
     EasyDraw(f.Scene(950, 1));
-    EXPECT_TRUE(f.device.InScene());
     EXPECT_EQ(f.device.Texture(), &f.glow);
     EXPECT_TRUE(f.device.State().alphaBlend);
     EXPECT_EQ(f.device.State().srcBlend, D3DBLEND_SRCALPHA);
@@ -64,7 +65,6 @@ TEST(EasyDraw, WithoutTheGlowNothingIsBound) {
     SpriteFixture f;
     // UseTexture is tested for equality with 1: 2 draws untextured.
     NormalDraw(f.Scene(950, 2));
-    EXPECT_TRUE(f.device.InScene());
     EXPECT_EQ(f.device.Texture(), nullptr);
 }
 
@@ -86,7 +86,6 @@ TEST(EasyDraw, OnlyRowsMarkedMinusOneAreDrawn) {
     f.Live(2048, 13);          // the row that is never used
     EasyDraw(f.Scene(950));
     EXPECT_EQ(f.LitPixels(), 0);
-    f.device.EndScene();
     f.table->SlotUsed[0] = -1;
     EasyDraw(f.Scene(950));
     EXPECT_GT(f.LitPixels(), 0);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runner/pair_settings.h"
 #include "runner/render_options.h"
+#include "show/memory_settings.h"
 
 namespace orv {
 namespace {
@@ -51,8 +51,8 @@ TEST(RenderOptions, WrongLinesAreRefusedWithAReason) {
     }
 }
 
-TEST(PairSettings, GivenPairsOrTheDefaultsText) {
-    const PairSettings s({{"O1", "5"}, {"O3", "abc"}, {"O1", "7"}});
+TEST(MemorySettings, GivenPairsOrTheDefaultsText) {
+    const MemorySettings s({{"O1", "5"}, {"O3", "abc"}, {"O1", "7"}});
     EXPECT_EQ(s.ReadSetting("O1", 20), "7");  // the later value
     EXPECT_EQ(s.ReadSetting("O3", 6), "abc");  // converted, or defaulted, by start-up
     EXPECT_EQ(s.ReadSetting("O2", 50), "50");

@@ -126,7 +126,7 @@ TEST_F(RenderRunTest, TheSameSeedGivesTheSameShow) {
 // Keeps ShowClock after every frame.
 class ClockRecorder : public FrameOutput {
 public:
-    void AfterFrame(const ShowState& show, int) override { clocks.push_back(show.ShowClock); }
+    void AfterFrame(const ShowState& show, int) override { clocks.push_back(show.clock.ShowClock); }
     std::vector<int32_t> clocks;
 };
 

@@ -6,6 +6,7 @@
 #include "display/text_renderer.h"
 #include "show/compose.h"
 #include "show/draw_particles.h"
+#include "show/frame_clock.h"
 #include "show/overlay_boxes.h"
 #include "show_fixture.h"
 
@@ -116,21 +117,28 @@ TEST(LoadBar, ShareOfTheWidthAlongTheBottom) {
 
 // A show on a 640 x 480 screen, started, with a white title picture.
 struct ComposeFixture : test::ShowFixture {
-    using Stored = std::map<std::string, std::string>;
-    explicit ComposeFixture(Stored stored = {}) : ShowFixture(640, 480) {
-        settings.values = std::move(stored);
+    using Stored = std::vector<std::pair<std::string, std::string>>;
+    explicit ComposeFixture(const Stored& stored = {}) : ShowFixture(640, 480) {
+        settings.WriteSettings(stored);
         SetUpAndStart();
         show.display.PictureTexture->BltColorFill(InRect(0, 0, 256, 256), 0xFFFFFF);
     }
 
-    // One frame's drawing and composition with the frame clock at clock; the
-    // frame lasts stepMs, of which busyMs before the clock update.
+    // One frame's drawing, in the frame's order, with the frame clock at
+    // clock; the frame lasts stepMs, of which busyMs before the copy.
     void Frame(int32_t clock, int stepMs = 0, int busyMs = 0) {
-        show.ShowClock = clock;
+        show.clock.ShowClock = clock;
         host.Advance(static_cast<uint32_t>(stepMs));
-        show.FrameStartTick = host.GetTickCount() - busyMs;
+        show.clock.FrameStartTick = host.GetTickCount() - busyMs;
+        Device& device = *show.display.Device;
+        device.BeginScene();
         DrawParticles(show);
-        ComposeFrame(show);
+        DrawOverlays(show);
+        CopyToScreen(show);
+        UpdateFrameClock(show.clock, host.GetTickCount());
+        DrawAfterimageFade(show);
+        DrawLoadBar(show);
+        device.EndScene();
     }
 
     // A white Kind 13 spark at depth 1000, drawn about (320, 100).
@@ -155,7 +163,7 @@ uint32_t Faded(uint32_t pixel, uint32_t keep) {
     return out;
 }
 
-TEST(ComposeFrame, OverlaysReachTheScreenAndTheFadeFollowsTheCopy) {
+TEST(Compose, OverlaysReachTheScreenAndTheFadeFollowsTheCopy) {
     ComposeFixture f;
     f.LiveSpark();
     f.Frame(1000, 16, 15);
@@ -174,10 +182,10 @@ TEST(ComposeFrame, OverlaysReachTheScreenAndTheFadeFollowsTheCopy) {
     EXPECT_EQ(f.Back(479, 475), 0x786060u);
     EXPECT_EQ(f.Back(480, 475), 0u);
     EXPECT_EQ(f.Back(10, 474), 0u);
-    EXPECT_EQ(f.show.ShowClock, 1016);
+    EXPECT_EQ(f.show.clock.ShowClock, 1016);
 }
 
-TEST(ComposeFrame, LeavesTheSceneClosedAndNoTextureBound) {
+TEST(Compose, LeavesTheSceneClosedAndNoTextureBound) {
     ComposeFixture f;
     f.Frame(1000);
     const Device& device = *f.show.display.Device;
@@ -186,7 +194,7 @@ TEST(ComposeFrame, LeavesTheSceneClosedAndNoTextureBound) {
     EXPECT_EQ(device.State().destBlend, D3DBLEND_INVSRCALPHA);
 }
 
-TEST(ComposeFrame, PictureFullThenShrinkingThenGone) {
+TEST(Compose, PictureFullThenShrinkingThenGone) {
     const struct {
         int32_t clock;
         std::vector<std::pair<int, int>> lit, dark;
@@ -207,7 +215,7 @@ TEST(ComposeFrame, PictureFullThenShrinkingThenGone) {
     }
 }
 
-TEST(ComposeFrame, StatusDisplayAndLoadBarAround35000) {
+TEST(Compose, StatusDisplayAndLoadBarAround35000) {
     // Below 35000 after the clock update: status on the screen, load bar behind.
     ComposeFixture before;
     before.Frame(34000, 16, 15);
@@ -217,17 +225,17 @@ TEST(ComposeFrame, StatusDisplayAndLoadBarAround35000) {
     // 34999 at the status display, 35015 at the load bar: status yes, load bar no.
     ComposeFixture f;
     f.Frame(34999, 16, 15);
-    EXPECT_EQ(f.show.ShowClock, 35015);
+    EXPECT_EQ(f.show.clock.ShowClock, 35015);
     EXPECT_EQ(f.Screen(50, 20), 0xB46060u);
     EXPECT_EQ(f.Back(10, 477), 0u);
     // From the next frame on the status display is not redrawn and fades away.
     const uint32_t shown = f.Screen(50, 20);
-    f.Frame(f.show.ShowClock, 16, 15);
+    f.Frame(f.show.clock.ShowClock, 16, 15);
     EXPECT_EQ(f.Screen(50, 20), Faded(shown, 160));
     EXPECT_EQ(f.Back(10, 477), 0u);
 }
 
-TEST(ComposeFrame, FadeOf16LeavesNoAfterimage) {
+TEST(Compose, FadeOf16LeavesNoAfterimage) {
     ComposeFixture f(ComposeFixture::Stored{{"O3", "16"}});
     f.LiveSpark();
     f.Frame(40000, 16, 15);
@@ -240,7 +248,7 @@ TEST(ComposeFrame, FadeOf16LeavesNoAfterimage) {
     EXPECT_GT(lit, 0);
 }
 
-TEST(ComposeFrame, FadeOf1KeepsFifteenSixteenths) {
+TEST(Compose, FadeOf1KeepsFifteenSixteenths) {
     ComposeFixture f(ComposeFixture::Stored{{"O3", "1"}});
     f.LiveSpark();
     f.Frame(40000);
@@ -265,7 +273,7 @@ public:
     }
 };
 
-TEST(ComposeFrame, ViewMotionTextWhileTheCameraMoves) {
+TEST(Compose, ViewMotionTextWhileTheCameraMoves) {
     for (int motion : {0, 1, 2, 5, 6, 9, 10}) {
         ComposeFixture f;
         RecordingText text;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "show/cursor.h"
 #include "show/frame_clock.h"
 #include "show_fixture.h"
@@ -41,7 +44,7 @@ TEST(FrameLoop, StepsPerPreviousFrameDuration) {
     };
     for (const auto& c : cases) {
         StepCounter f;
-        f.show.StepTime = c.stepTime;
+        f.show.clock.StepTime = c.stepTime;
         EXPECT_EQ(f.StepsOfNextFrame(), c.steps) << c.stepTime;
     }
 }
@@ -53,7 +56,7 @@ TEST(FrameLoop, FrameDurationIsMeasuredEndToEnd) {
     EXPECT_EQ(f.StepsOfNextFrame(), 1);
     f.host.SetFrameMs(16);
     EXPECT_EQ(f.StepsOfNextFrame(), 1);
-    EXPECT_EQ(f.show.StepTime, 450);
+    EXPECT_EQ(f.show.clock.StepTime, 450);
     EXPECT_EQ(f.StepsOfNextFrame(), 3);
 }
 
@@ -67,11 +70,11 @@ TEST(FrameLoop, DisplayWidthChangeIsWaitedOutOnePollASecond) {
         else f.host.AtNextDispatch(poll);
     };
     f.host.AtNextDispatch(poll);  // runs at the dispatch points of the wait
-    const int32_t clockBefore = f.show.ShowClock;
+    const int32_t clockBefore = f.show.clock.ShowClock;
     EXPECT_EQ(f.StepsOfNextFrame(), 1);
     EXPECT_EQ(polls, 10);
-    EXPECT_EQ(f.show.StepTime, 10 * 1000 + 16);
-    EXPECT_EQ(f.show.ShowClock, clockBefore + 10 * 1000 + 16);
+    EXPECT_EQ(f.show.clock.StepTime, 10 * 1000 + 16);
+    EXPECT_EQ(f.show.clock.ShowClock, clockBefore + 10 * 1000 + 16);
     EXPECT_EQ(f.StepsOfNextFrame(), 51);  // ceil(10016 / 200)
 }
 
@@ -82,7 +85,7 @@ TEST(FrameLoop, HeightChangeAloneDoesNotWait) {
     const int dispatches = f.host.Dispatches();
     f.StepsOfNextFrame();
     EXPECT_EQ(f.host.Dispatches(), dispatches + 2);  // only the two around the pacing sleep
-    EXPECT_EQ(f.show.StepTime, 16);
+    EXPECT_EQ(f.show.clock.StepTime, 16);
 }
 
 TEST(FrameLoop, TickCounterWrapDoesNotDisturbTheClock) {
@@ -93,25 +96,89 @@ TEST(FrameLoop, TickCounterWrapDoesNotDisturbTheClock) {
     // one includes a 16 ms pacing sleep.
     for (int i = 0; i < 6; ++i) {
         ASSERT_NO_THROW(RunFrame(f.show));
-        EXPECT_EQ(f.show.StepTime, i == 0 ? 0 : 16) << i;
-        EXPECT_EQ(f.show.ShowClock, 16 * i) << i;
-        EXPECT_GE(f.show.LoadRatio, 0.0) << i;
+        EXPECT_EQ(f.show.clock.StepTime, i == 0 ? 0 : 16) << i;
+        EXPECT_EQ(f.show.clock.ShowClock, 16 * i) << i;
+        EXPECT_GE(f.show.clock.LoadRatio, 0.0) << i;
     }
+}
+
+// What the host was asked to put on the screen, and the back surface then.
+struct PresentRecorder {
+    explicit PresentRecorder(ShowFixture& f) {
+        f.host.OnPresent([this, &f](const Surface& primary) {
+            presented.push_back(primary);
+            backThen.push_back(*f.show.display.BackSurface);
+            inScene.push_back(f.show.display.Device->InScene());
+        });
+    }
+    std::vector<Surface> presented, backThen;
+    std::vector<bool> inScene;
+};
+
+int Lit(const Surface& s) {
+    int n = 0;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) n += s.Pixel(x, y) != 0;
+    return n;
+}
+
+bool Same(const Surface& a, const Surface& b) {
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+TEST(RunFrame, PresentsEachFrameOnceRightAfterTheCopy) {
+    ShowFixture f;
+    f.SetUpAndStart();
+    PresentRecorder seen(f);
+    for (int frame = 1; frame <= 3; ++frame) {
+        RunFrame(f.show);
+        ASSERT_EQ(f.host.Presents(), frame);
+        const Surface& shown = seen.presented.back();
+        // The primary surface holds the back surface as it was copied: with the
+        // status display, before the fade and the load bar.
+        EXPECT_TRUE(Same(shown, seen.backThen.back())) << frame;
+        EXPECT_TRUE(Same(shown, *f.show.display.Primary)) << frame;
+        EXPECT_GT(Lit(shown), 0) << frame;
+        EXPECT_FALSE(Same(shown, *f.show.display.BackSurface)) << frame;
+        EXPECT_TRUE(seen.inScene.back()) << frame;
+    }
+}
+
+TEST(RunFrame, EachFrameEndsWithOnePacingBetweenTwoDispatches) {
+    ShowFixture f;
+    f.SetUpAndStart();
+    f.host.SetFrameMs(40);
+    int dispatches = 0;
+    std::vector<uint32_t> ticks;
+    std::function<void()> note = [&] {
+        ++dispatches;
+        ticks.push_back(static_cast<uint32_t>(f.host.GetTickCount()));
+        f.host.AtNextDispatch(note);
+    };
+    f.host.AtNextDispatch(note);
+    RunFrame(f.show);
+    RunFrame(f.show);
+    EXPECT_EQ(dispatches, 4);
+    EXPECT_EQ(ticks, (std::vector<uint32_t>{0, 40, 40, 80}));
+    EXPECT_EQ(f.host.Presents(), 2);
 }
 
 TEST(FrameClock, ShowClockStopsGrowingPastItsLastThreshold) {
     ShowFixture f;
     f.SetUpAndStart();
     RunFrame(f.show);
-    f.show.ShowClock = kLastShowClockThreshold - 10;
+    f.show.clock.ShowClock = kLastShowClockThreshold - 10;
     RunFrame(f.show);
-    EXPECT_EQ(f.show.ShowClock, kLastShowClockThreshold + 6);
+    EXPECT_EQ(f.show.clock.ShowClock, kLastShowClockThreshold + 6);
     RunFrame(f.show);
-    EXPECT_EQ(f.show.ShowClock, kLastShowClockThreshold + 6);
+    EXPECT_EQ(f.show.clock.ShowClock, kLastShowClockThreshold + 6);
     // A clock near the 32-bit limit would have overflowed after 24.8 days.
-    f.show.ShowClock = INT32_MAX - 5;
+    f.show.clock.ShowClock = INT32_MAX - 5;
     EXPECT_NO_THROW(RunFrame(f.show));
-    EXPECT_EQ(f.show.ShowClock, INT32_MAX - 5);
+    EXPECT_EQ(f.show.clock.ShowClock, INT32_MAX - 5);
 }
 
 TEST(FrameClock, TickDifferenceAcrossTheWrap) {
@@ -154,7 +221,7 @@ TEST(Main, FailureInsideAFrameEndsTheShowThroughTheHandler) {
     EXPECT_TRUE(f.host.Topmost());
     EXPECT_TRUE(f.host.WindowHidden());
     EXPECT_EQ(f.host.CursorCounter(), 1);  // hidden at start-up, shown again by the handler
-    EXPECT_EQ(f.show.ShowClock, 16);  // two whole frames (the first lasts no time here), the third abandoned
+    EXPECT_EQ(f.show.clock.ShowClock, 16);  // two whole frames (the first lasts no time here), the third abandoned
 }
 
 TEST(Main, AnEventHandlerEndingTheProgramIsNotAFailure) {

@@ -30,7 +30,7 @@ TEST(StartUp, EmptyStoreGivesTheDefaults) {
     EXPECT_EQ(s.UseTexture, 1);
     EXPECT_EQ(s.ShowTails, 1);
     EXPECT_EQ(s.ShowBursts, 1);
-    EXPECT_EQ(s.ShowClock, 0);
+    EXPECT_EQ(s.clock.ShowClock, 0);
     EXPECT_EQ(s.particles.PaletteTop, 6);
     EXPECT_EQ(s.display.BackSurface->ForeColor(), 0xC0C0FFu);
     EXPECT_EQ(s.display.BackSurface->Font().name, "ＭＳ ゴシック");

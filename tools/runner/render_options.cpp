@@ -4,11 +4,11 @@
 #include <limits>
 #include <system_error>
 
+#include "base/settings_table.h"
+
 namespace orv {
 
 namespace {
-
-const char* const kSettingKeys[] = {"O1", "O2", "O3", "C1", "C2", "C3"};
 
 template <class Int>
 bool ParseInt(const std::string& text, Int low, Int high, Int& out) {
@@ -33,10 +33,14 @@ bool TakesAValue(const std::string& name) {
     return false;
 }
 
-bool IsSettingKey(const std::string& key) {
-    for (const char* k : kSettingKeys)
-        if (key == k) return true;
-    return false;
+// "O1 O2 O3 C1 C2 C3": the keys of the settings table.
+std::string SettingKeys() {
+    std::string keys;
+    for (const SettingSpec& s : kSettingsTable) {
+        if (!keys.empty()) keys += ' ';
+        keys += s.key;
+    }
+    return keys;
 }
 
 ParsedOptions Wrong(std::string message) { return {std::nullopt, std::move(message)}; }
@@ -69,8 +73,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (name == "--setting") {
             const size_t eq = value.find('=');
             const std::string key = value.substr(0, eq);
-            if (eq == std::string::npos || !IsSettingKey(key))
-                return Wrong("--setting wants KEY=VALUE with KEY one of O1 O2 O3 C1 C2 C3, not '" + value + "'");
+            if (eq == std::string::npos || !FindSetting(key))
+                return Wrong("--setting wants KEY=VALUE with KEY one of " + SettingKeys() + ", not '" + value + "'");
             o.settings.emplace_back(key, value.substr(eq + 1));
         } else if (name == "--table") {
             o.tableFile = value;
@@ -102,7 +106,7 @@ std::string RenderUsage() {
            "  --frames N           frames to run (default 600)\n"
            "  --frame-ms MS        length of every frame, end to end (default 16)\n"
            "  --size WxH           display size in pixels (default 1024x768)\n"
-           "  --setting KEY=VALUE  a stored setting: O1 O2 O3 C1 C2 C3 (defaults otherwise)\n"
+           "  --setting KEY=VALUE  a stored setting: " + SettingKeys() + " (defaults otherwise)\n"
            "  --table FILE         CSV of every live particle row after each frame\n"
            "  --camera FILE        CSV of the camera after each frame\n"
            "  --png-dir DIR        PNG of the screen after every K-th frame: DIR/frame-NNNNNN.png\n"

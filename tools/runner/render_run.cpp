@@ -3,30 +3,25 @@
 #include <exception>
 
 #include "display/band_pool.h"
-#include "runner/pair_settings.h"
-#include "show/cursor.h"
 #include "show/main_loop.h"
+#include "show/memory_settings.h"
 #include "show/virtual_host.h"
 
 namespace orv {
 
 RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutput*>& outputs,
-                       const Surface* picture1, TextRenderer* text) {
+                       const TitlePicture& title, TextRenderer* text) {
     RenderResult result;
     BandPool bands(options.threads > 0 ? options.threads : DrawThreadsFor(options.width, options.height));
     VirtualHost host(options.width, options.height, options.frameMs);
-    const PairSettings settings(options.settings);
+    const MemorySettings settings(options.settings);
     ShowState show(host, settings);
     int frame = 0;
     try {
-        // What the show window's load does before Main.
-        show.random.Seed(options.seed);
-        SetUpDisplay(show.display, host, picture1 ? *picture1 : Surface(256, 256), text, &bands);
-        Mouse_cu(host, 0);
-        host.SetWindowTopmost();
-        StartUp(show);
-        // The clock moves only in the pacing sleep at the end of a frame; move
-        // it once here so the first frame, too, lasts frameMs end to end.
+        LoadShow(show, options.seed, title, text, &bands);
+        BeginShow(show);
+        // The clock moves only in the pacing at the end of a frame; move it
+        // once here so the first frame, too, lasts frameMs end to end.
         host.Advance(static_cast<uint32_t>(options.frameMs));
         for (frame = 1; frame <= options.frames; ++frame) {
             for (FrameOutput* out : outputs) out->BeforeFrame(show, frame);

@@ -5,6 +5,8 @@
 
 #include "runner/frame_outputs.h"
 #include "runner/render_options.h"
+#include "display/text_renderer.h"
+#include "show/title_picture.h"
 
 namespace orv {
 
@@ -18,10 +20,10 @@ struct RenderResult {
 // The show's own start-up and frames on a virtual clock on which every frame,
 // the first included, lasts exactly frameMs end to end; each output runs after
 // every completed frame. A failure ends the run at once: status 3, and the
-// outputs keep the frames before it. picture1 is the hidden picture box's
-// bitmap (blank when there is none) and text draws the back surface's text
-// (none without it), as the show window gives them.
+// outputs keep the frames before it. title and text are the title picture
+// and the back surface's text drawing (none: no text) as the show window has
+// them.
 RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutput*>& outputs,
-                       const Surface* picture1 = nullptr, TextRenderer* text = nullptr);
+                       const TitlePicture& title = BlankTitlePicture(), TextRenderer* text = nullptr);
 
 }  // namespace orv

@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
 
     try {
         if (mode == orv::LaunchMode::Show) {
-            static orv::SettingsStore settings;
-            auto* window = new orv::Form1(settings, [&lock] { lock.Release(); });
+            static orv::IniSettingsStore settings;
+            auto* window = new orv::Form1(settings, lock);
             window->Load();  // runs the show and ends the program itself
         }
         return orv::RunOptionsDialog();

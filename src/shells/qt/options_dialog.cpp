@@ -15,7 +15,7 @@
 #include <QScrollBar>
 
 #include "base/setting_text.h"
-#include "shells/qt/settings_store.h"
+#include "base/settings_table.h"
 
 namespace orv {
 
@@ -29,20 +29,38 @@ constexpr int kClientHeight = 233;
 
 const QString kCaption = QStringLiteral("Orvandel Ver1.0 Option");
 
-// The settings in the order of the load step, with their defaults, the range
-// their control takes, and the label of their row.
-struct SettingRow {
-    const char* key;
-    int defaultValue;
-    int min;
-    int max;
-    const char16_t* label;
+// Where each setting's row stands, top to bottom, which is also the
+// keyboard's order: its label control, the label's width, the row's colour,
+// and a check box's text or a scroll bar's value before the settings load.
+struct RowLayout {
+    std::string_view key;
+    int labelIndex;
+    int y;
+    int labelWidth;
+    QRgb colour;
+    const char16_t* checkText;
+    int barStart;
 };
-constexpr SettingRow kRows[] = {
-    {"O1", 20, 5, 100, u"花火の出現度（多⇔少）"},   {"O2", 50, 10, 500, u"視点変更の間隔（短⇔長）"},
-    {"O3", 6, 1, 16, u"残像の時間（長⇔短）"},       {"C1", 1, 0, 2, u"尾の表示"},
-    {"C2", 1, 0, 2, u"爆発の表示"},                 {"C3", 1, 0, 2, u"テクスチャの貼り付け"},
+constexpr RowLayout kRows[] = {
+    {"C1", 6, 40, 129, 0xFFC0C0, u"表示する", 0},   {"C2", 0, 64, 137, 0xFFE0C0, u"表示する", 0},
+    {"C3", 1, 88, 137, 0xFFFFC0, u"貼り付ける", 0}, {"O1", 2, 120, 137, 0xC0FFC0, nullptr, 5},
+    {"O2", 3, 144, 153, 0xC0FFFF, nullptr, 100},    {"O3", 4, 168, 129, 0xC0C0FF, nullptr, 2},
 };
+
+// A setting's control among the controls of its kind: the scroll bars and
+// the check boxes each count in the order of the settings table.
+size_t ControlIndex(const SettingSpec& setting) {
+    size_t index = 0;
+    for (const SettingSpec& s : kSettingsTable) {
+        if (&s == &setting) break;
+        index += s.control == setting.control;
+    }
+    return index;
+}
+
+QString Label(const SettingSpec& setting) {
+    return QString::fromUtf8(setting.label.data(), static_cast<qsizetype>(setting.label.size()));
+}
 
 // Fonts are asked for by the names the dialog was designed with; the IPA
 // Gothic faces stand in for them. Sizes are pixels at 96 dpi (9 point).
@@ -107,15 +125,15 @@ Form2::Form2(SettingsStore& store) : QWidget(nullptr), m_store(store) {
 
     const QFont labelFont = DialogFont(kPGothic);
     const QFont controlFont = DialogFont(kGothic);
-    const auto label = [&](int index, const char16_t* text, QRect rect, QRgb colour, bool centred = false) {
-        auto* l = new QLabel(QString::fromUtf16(text), this);
+    const auto label = [&](int index, const QString& text, QRect rect, QRgb colour, bool centred = false) {
+        auto* l = new QLabel(text, this);
         l->setGeometry(rect);
         l->setFont(labelFont);
         l->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         SetColour(l, QPalette::WindowText, colour);
         Label1[index] = l;
     };
-    const auto check = [&](int index, const char16_t* text, QRect rect, QRgb colour) {
+    const auto check = [&](size_t index, const char16_t* text, QRect rect, QRgb colour) {
         auto* c = new CheckBox(QString::fromUtf16(text), this);
         c->setGeometry(rect);
         c->setFont(controlFont);
@@ -126,7 +144,7 @@ Form2::Form2(SettingsStore& store) : QWidget(nullptr), m_store(store) {
         SetColour(c, QPalette::WindowText, colour);
         Check1[index] = c;
     };
-    const auto number = [&](int index, QRect box, QRgb colour, int min, int max, int largeStep, int start) {
+    const auto number = [&](size_t index, QRect box, QRgb colour, const SettingSpec& setting, int start) {
         auto* t = new QLineEdit(QStringLiteral("0"), this);
         t->setGeometry(box);
         t->setFont(controlFont);
@@ -137,9 +155,9 @@ Form2::Form2(SettingsStore& store) : QWidget(nullptr), m_store(store) {
         Text1[index] = t;
         auto* s = new QScrollBar(Qt::Horizontal, this);
         s->setGeometry(200, box.y(), 137, 17);
-        s->setRange(min, max);
-        s->setSingleStep(1);
-        s->setPageStep(largeStep);
+        s->setRange(setting.min, setting.max);
+        s->setSingleStep(setting.smallStep);
+        s->setPageStep(setting.largeStep);
         s->setValue(start);
         s->setFocusPolicy(Qt::StrongFocus);
         HScroll1[index] = s;
@@ -152,20 +170,16 @@ Form2::Form2(SettingsStore& store) : QWidget(nullptr), m_store(store) {
         return b;
     };
 
-    // In the order of the rows, which is also the keyboard's order.
-    label(7, u"Orvandel Ver1.0 Option Form", {8, 8, 329, 17}, 0xFFFFFF, true);
-    label(6, u"尾の表示", {8, 40, 129, 17}, 0xFFC0C0);
-    check(0, u"表示する", {168, 40, 161, 17}, 0xFFC0C0);
-    label(0, u"爆発の表示", {8, 64, 137, 17}, 0xFFE0C0);
-    check(1, u"表示する", {168, 64, 161, 17}, 0xFFE0C0);
-    label(1, u"テクスチャの貼り付け", {8, 88, 137, 17}, 0xFFFFC0);
-    check(2, u"貼り付ける", {168, 88, 161, 17}, 0xFFFFC0);
-    label(2, u"花火の出現度（多⇔少）", {8, 120, 137, 17}, 0xC0FFC0);
-    number(0, {168, 120, 33, 18}, 0xC0FFC0, 5, 100, 20, 5);
-    label(3, u"視点変更の間隔（短⇔長）", {8, 144, 153, 17}, 0xC0FFFF);
-    number(1, {168, 144, 33, 18}, 0xC0FFFF, 10, 500, 50, 100);
-    label(4, u"残像の時間（長⇔短）", {8, 168, 129, 17}, 0xC0C0FF);
-    number(2, {168, 168, 33, 18}, 0xC0C0FF, 1, 16, 3, 2);
+    label(7, QStringLiteral("Orvandel Ver1.0 Option Form"), {8, 8, 329, 17}, 0xFFFFFF, true);
+    for (const RowLayout& row : kRows) {
+        const SettingSpec& setting = *FindSetting(row.key);
+        label(row.labelIndex, Label(setting), {8, row.y, row.labelWidth, 17}, row.colour);
+        const size_t k = ControlIndex(setting);
+        if (setting.control == SettingControl::CheckBox)
+            check(k, row.checkText, {168, row.y, 161, 17}, row.colour);
+        else
+            number(k, {168, row.y, 33, 18}, row.colour, setting, row.barStart);
+    }
     Command3 = button(u"元に戻す", 8);
     Command4 = button(u"おすすめ", 80);
     Command1 = button(u"決定", 192);
@@ -180,19 +194,16 @@ Form2::Form2(SettingsStore& store) : QWidget(nullptr), m_store(store) {
 
 std::vector<Form2::Refused> Form2::Load() {
     std::vector<Refused> refused;
-    for (size_t k = 0; k < std::size(kRows); ++k) {
-        const SettingRow& row = kRows[k];
-        const std::string text = m_store.ReadSetting(row.key, row.defaultValue);
+    for (const SettingSpec& setting : kSettingsTable) {
+        const std::string key(setting.key);
+        const std::string text = m_store.ReadSetting(key, setting.defaultValue);
         const std::optional<int16_t> v = SettingInteger16(text);
-        int value = row.defaultValue;
-        if (v && *v >= row.min && *v <= row.max)
+        int value = setting.defaultValue;
+        if (v && *v >= setting.min && *v <= setting.max)
             value = *v;
         else
-            refused.push_back({row.key, text});
-        if (k < 3)
-            HScroll1[k]->setValue(value);
-        else
-            SetCheckValue(Check1[k - 3], value);
+            refused.push_back({key, text});
+        SetValue(setting, value);
     }
     // The boxes show the loaded values even when no bar had to move.
     HScroll1_Change();
@@ -202,14 +213,25 @@ std::vector<Form2::Refused> Form2::Load() {
 QString Form2::RefusedMessage(const std::vector<Refused>& refused) {
     QString text = QStringLiteral("保存されている次の設定は使えないため、既定の値で表示します。\n");
     for (const Refused& r : refused) {
-        for (const SettingRow& row : kRows) {
-            if (r.key != row.key) continue;
-            text += QStringLiteral("\n・%1 (%2): \"%3\"")
-                        .arg(QString::fromUtf16(row.label), QString::fromStdString(r.key), Shown(r.text));
-        }
+        const SettingSpec* setting = FindSetting(r.key);
+        if (!setting) continue;
+        text += QStringLiteral("\n・%1 (%2): \"%3\"").arg(Label(*setting), QString::fromStdString(r.key), Shown(r.text));
     }
     text += QStringLiteral("\n\n「決定」を押すまで設定ファイルは変更されません。");
     return text;
+}
+
+int Form2::Value(const SettingSpec& setting) const {
+    const size_t k = ControlIndex(setting);
+    return setting.control == SettingControl::CheckBox ? CheckValue(Check1[k]) : HScroll1[k]->value();
+}
+
+void Form2::SetValue(const SettingSpec& setting, int value) {
+    const size_t k = ControlIndex(setting);
+    if (setting.control == SettingControl::CheckBox)
+        SetCheckValue(Check1[k], value);
+    else
+        HScroll1[k]->setValue(value);
 }
 
 QString Form2::WriteFailedMessage(const char* what) {
@@ -225,15 +247,11 @@ void Form2::HScroll1_Change() {
 }
 
 void Form2::Command1_Click() {
+    std::vector<std::pair<std::string, std::string>> keyTexts;
+    for (const SettingSpec& setting : kSettingsTable)
+        keyTexts.emplace_back(std::string(setting.key), std::to_string(Value(setting)));
     try {
-        m_store.WriteSettings({
-            {"O1", std::to_string(HScroll1[0]->value())},
-            {"O2", std::to_string(HScroll1[1]->value())},
-            {"O3", std::to_string(HScroll1[2]->value())},
-            {"C1", std::to_string(CheckValue(Check1[0]))},
-            {"C2", std::to_string(CheckValue(Check1[1]))},
-            {"C3", std::to_string(CheckValue(Check1[2]))},
-        });
+        m_store.WriteSettings(keyTexts);
     } catch (const std::exception& e) {
         // The file is as it was; the dialog stays open to try again or cancel.
         QMessageBox::warning(this, kCaption, WriteFailedMessage(e.what()));
@@ -245,19 +263,11 @@ void Form2::Command1_Click() {
 void Form2::Command2_Click() { close(); }
 
 void Form2::Command3_Click() {
-    HScroll1[0]->setValue(20);
-    HScroll1[1]->setValue(50);
-    HScroll1[2]->setValue(6);
-    for (QCheckBox* c : Check1) c->setCheckState(Qt::Checked);
+    for (const SettingSpec& setting : kSettingsTable) SetValue(setting, setting.defaultValue);
 }
 
 void Form2::Command4_Click() {
-    HScroll1[0]->setValue(20);
-    HScroll1[1]->setValue(500);
-    HScroll1[2]->setValue(1);
-    Check1[0]->setCheckState(Qt::Unchecked);
-    Check1[1]->setCheckState(Qt::Checked);
-    Check1[2]->setCheckState(Qt::Checked);
+    for (const SettingSpec& setting : kSettingsTable) SetValue(setting, setting.recommended);
 }
 
 void Form2::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }

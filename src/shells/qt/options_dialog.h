@@ -13,9 +13,10 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-namespace orv {
+#include "base/settings_table.h"
+#include "show/settings_store.h"
 
-class SettingsStore;
+namespace orv {
 
 // The options dialog: the six settings as three check boxes and three scroll
 // bars, each bar mirrored by a number box, and the buttons OK, cancel,
@@ -63,6 +64,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int Value(const SettingSpec& setting) const;
+    void SetValue(const SettingSpec& setting, int value);
     void HScroll1_Change();
     void Command1_Click();
     void Command2_Click();

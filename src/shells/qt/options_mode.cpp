@@ -9,7 +9,7 @@
 namespace orv {
 
 int RunOptionsDialog() {
-    SettingsStore store;
+    IniSettingsStore store;
     Form2 form(store);
     const std::vector<Form2::Refused> refused = form.Load();
     if (!refused.empty()) {

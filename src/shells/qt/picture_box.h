@@ -5,6 +5,7 @@
 
 #include "display/picture_box.h"
 #include "display/surface.h"
+#include "show/title_picture.h"
 
 namespace orv {
 
@@ -16,5 +17,11 @@ Surface PaintPictureBox(const QImage& picture, uint32_t background = kPictureBox
 // The show window's Picture1: the title card compiled into the program
 // (":/orvandel/title.gif"), 256 x 256. Raises Failure when it cannot be read.
 Surface MakePicture1();
+
+// The title picture seam through Qt's image readers: MakePicture1.
+class QtTitlePicture : public TitlePicture {
+public:
+    Surface Load() const override { return MakePicture1(); }
+};
 
 }  // namespace orv

@@ -6,19 +6,24 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QThread>
 #include <QWindow>
 
+#include "shells/qt/surface_image.h"
+
 namespace orv {
 
-QtHost::QtHost(QWindow& window, std::function<void()> beforeEnd)
-    : m_window(window), m_beforeEnd(std::move(beforeEnd)) {}
+QtHost::QtHost(QWindow& window, SingleCopyLock& lock) : m_window(window), m_lock(lock), m_backingStore(&window) {}
 
 int32_t QtHost::GetTickCount() {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<int32_t>(static_cast<uint32_t>(ms.count()));
 }
+
+void QtHost::PaceFrame() { Sleep(kFramePauseMs); }
 
 void QtHost::Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
@@ -43,8 +48,41 @@ void QtHost::DispatchMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The show covers the primary screen, one surface pixel per device pixel.
+int QtHost::DisplayWidth() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return qRound(s->geometry().width() * s->devicePixelRatio());
+}
+
+int QtHost::DisplayHeight() const {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return qRound(s->geometry().height() * s->devicePixelRatio());
+}
+
+void QtHost::Present(const Surface& primary) { Paint(&primary); }
+
+void QtHost::PresentBlack() { Paint(nullptr); }
+
+void QtHost::Paint(const Surface* primary) {
+    if (!m_window.isExposed()) return;
+    const QRect area(QPoint(0, 0), m_window.size());
+    m_backingStore.resize(m_window.size());
+    m_backingStore.beginPaint(area);
+    if (QPaintDevice* device = m_backingStore.paintDevice(); device && primary) {
+        QImage image = SurfaceImage(*primary);
+        image.setDevicePixelRatio(m_window.devicePixelRatio());
+        QPainter painter(device);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), image);
+    } else if (device) {
+        QPainter(device).fillRect(area, Qt::black);
+    }
+    m_backingStore.endPaint();
+    m_backingStore.flush(area);
+}
+
 void QtHost::DoEndProgram(int status) {
-    if (m_beforeEnd) m_beforeEnd();
+    m_lock.Release();
     std::fflush(nullptr);
     // Ends at once from inside the dispatch point: no frame is finished, and no
     // Qt teardown runs under a half-done frame.

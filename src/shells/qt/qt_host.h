@@ -1,36 +1,47 @@
 #pragma once
 
-#include <functional>
-
-#include <QElapsedTimer>
+#include <QBackingStore>
 
 #include "show/host.h"
+#include "show/single_copy_lock.h"
 
 class QWindow;
 
 namespace orv {
 
-// The show's host services on Qt: a monotonic millisecond counter cut to 32
-// bits (so it wraps like the original's), sleeping, an emulated cursor display
-// counter shown as a blank override cursor, and event dispatch.
+// The host seam on Qt, for the show window: a monotonic millisecond counter
+// cut to 32 bits (so it wraps every 49.7 days), sleeping for the pacing, an
+// emulated cursor display counter shown as a blank override cursor, event
+// dispatch, the primary screen's size in device pixels, and presenting by
+// painting the window's backing store and flushing it at once.
 class QtHost : public Host {
 public:
-    // beforeEnd runs just before the process ends (it releases the instance lock).
-    QtHost(QWindow& window, std::function<void()> beforeEnd);
+    // The lock is released just before the process ends.
+    QtHost(QWindow& window, SingleCopyLock& lock);
 
     int32_t GetTickCount() override;
+    void PaceFrame() override;
     void Sleep(int milliseconds) override;
+    void DispatchMessages() override;
     int ShowCursor(bool show) override;
     void SetWindowTopmost() override;
     void HideWindow() override;
-    void DispatchMessages() override;
+    void Present(const Surface& primary) override;
+    int DisplayWidth() const override;
+    int DisplayHeight() const override;
+
+    // Paints the window black, as it is before the first frame.
+    void PresentBlack();
 
 protected:
     void DoEndProgram(int status) override;
 
 private:
+    void Paint(const Surface* primary);
+
     QWindow& m_window;
-    std::function<void()> m_beforeEnd;
+    SingleCopyLock& m_lock;
+    QBackingStore m_backingStore;
     int m_cursorCounter = 0;
     bool m_cursorBlanked = false;
 };

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "shells/qt/surface_image.h"
+
 namespace orv {
 
 namespace {
@@ -56,8 +58,7 @@ int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view tex
     const int advance = metrics.horizontalAdvance(line);
     if (x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway || line.isEmpty()) return After(x, advance);
 
-    QImage view(reinterpret_cast<uchar*>(target.Pixels()), target.Width(), target.Height(),
-                static_cast<qsizetype>(target.Width()) * 4, QImage::Format_RGB32);
+    QImage view = SurfaceImage(target);
     QRect drawn;
     {
         QPainter painter(&view);
@@ -66,12 +67,8 @@ int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view tex
         painter.drawText(QRect(x, y, kFarAway, kFarAway), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line,
                          &drawn);
     }
-    // Qt writes its pixels with an opaque top byte; ours is padding, kept 0.
-    const QRect touched = drawn.adjusted(-2, -2, 2, 2).intersected(view.rect());
-    for (int row = touched.top(); row <= touched.bottom(); ++row) {
-        uint32_t* p = target.Row(row);
-        for (int col = touched.left(); col <= touched.right(); ++col) p[col] &= 0x00FFFFFFu;
-    }
+    // A glyph may reach a pixel or two past the rectangle Qt reports.
+    ClearPadding(target, drawn.adjusted(-2, -2, 2, 2));
     return After(x, advance);
 }
 

@@ -26,10 +26,10 @@ constexpr QStringView kSection = u"Option";
 }  // namespace
 
 // Where QSettings puts an INI file of user scope for an organization alone.
-SettingsStore::SettingsStore()
+IniSettingsStore::IniSettingsStore()
     : m_fileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orvandel.ini")) {}
 
-std::string SettingsStore::ReadSetting(const std::string& key, int defaultValue) const {
+std::string IniSettingsStore::ReadSetting(const std::string& key, int defaultValue) const {
     QFile file(m_fileName);
     const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const IniSection section = ReadIniSection(data, kSection);
@@ -38,7 +38,7 @@ std::string SettingsStore::ReadSetting(const std::string& key, int defaultValue)
     return it->second.text.toStdString();
 }
 
-void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) {
+void IniSettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) {
     const QFileInfo info(m_fileName);
     if (!QDir().mkpath(info.absolutePath())) CannotWrite(m_fileName, QStringLiteral("its folder cannot be made"));
 
@@ -82,6 +82,6 @@ void SettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::
     if (!save.commit()) CannotWrite(m_fileName, save.errorString());
 }
 
-QString SettingsStore::FileName() const { return m_fileName; }
+QString IniSettingsStore::FileName() const { return m_fileName; }
 
 }  // namespace orv

@@ -6,18 +6,18 @@
 
 #include <QString>
 
-#include "show/settings_source.h"
+#include "show/settings_store.h"
 
 namespace orv {
 
-// The per-user settings store: application "Orvandel", section "Option", in
+// The settings store seam on Qt: application "Orvandel", section "Option", in
 // the file where QSettings keeps an INI file of user scope for organization
 // "Orvandel": $XDG_CONFIG_HOME/Orvandel.ini, by default ~/.config/Orvandel.ini.
 // The file is read and edited in QSettings' own INI form; everything else in
 // it is left as it is.
-class SettingsStore : public SettingsSource {
+class IniSettingsStore : public SettingsStore {
 public:
-    SettingsStore();
+    IniSettingsStore();
 
     // The stored text, or the default's decimal text when the key is absent.
     // A file that cannot be read counts as empty; a value is always text, even
@@ -26,7 +26,7 @@ public:
     // Sets the keys in one atomic replacement of the file, creating the file
     // and its folder as needed; raises Failure when it cannot be written,
     // leaving the previous file whole.
-    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts);
+    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) override;
 
     QString FileName() const;
 

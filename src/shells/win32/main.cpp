@@ -45,12 +45,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 // No handle, or none of a window: nothing to draw into.
                 if (!parent || !IsWindow(parent)) return 0;
                 static orv::RegistryStore settings;
-                auto* preview = new orv::Form1(settings, parent, {});
+                auto* preview = new orv::Form1(settings, parent, nullptr);
                 preview->Load();  // runs the show and ends the program itself
             }
             case orv::LaunchMode::Show: {
                 static orv::RegistryStore settings;
-                auto* window = new orv::Form1(settings, nullptr, [] { lock.Release(); });
+                auto* window = new orv::Form1(settings, nullptr, &lock);
                 window->Load();
             }
             case orv::LaunchMode::Options:

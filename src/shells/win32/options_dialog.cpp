@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "base/setting_text.h"
+#include "base/settings_table.h"
 #include "shells/win32/dpi.h"
 #include "shells/win32/gdi_text_renderer.h"
 #include "shells/win32/registry_store.h"
@@ -23,23 +24,11 @@ constexpr wchar_t kCaption[] = L"Orvandel Ver1.0 Option";
 constexpr int kClientWidth = 345;
 constexpr int kClientHeight = 233;
 
-// The settings in the order of the load step, with their defaults, the range
-// their control takes, and the label of their row.
-struct SettingRow {
-    const char* key;
-    int defaultValue;
-    int min;
-    int max;
-    const wchar_t* label;
-};
-constexpr SettingRow kRows[] = {
-    {"O1", 20, 5, 100, L"花火の出現度（多⇔少）"}, {"O2", 50, 10, 500, L"視点変更の間隔（短⇔長）"},
-    {"O3", 6, 1, 16, L"残像の時間（長⇔短）"},     {"C1", 1, 0, 2, L"尾の表示"},
-    {"C2", 1, 0, 2, L"爆発の表示"},               {"C3", 1, 0, 2, L"テクスチャの貼り付け"},
-};
-
-// Large steps and starting values of the three bars.
-constexpr int kLargeStep[] = {20, 50, 3};
+// The settings in the order of the load step: the three bars, then the three
+// check boxes.
+constexpr const SettingSpec* kRows = kSettingsTable;
+constexpr size_t kRowCount = std::size(kSettingsTable);
+// Where the bars start before the load step sets them, as designed.
 constexpr int kStart[] = {5, 100, 2};
 
 enum class Kind { Label, CenteredLabel, Check, Text, Scroll, Button };
@@ -150,7 +139,7 @@ void Form2::CreateControls() {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     }
     for (int k = 0; k < 3; ++k) {
-        const SettingRow& row = kRows[k];
+        const SettingSpec& row = kRows[k];
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
@@ -190,15 +179,15 @@ void Form2::Layout(int dpi) {
 
 std::vector<Form2::Refused> Form2::Load() {
     std::vector<Refused> refused;
-    for (size_t k = 0; k < std::size(kRows); ++k) {
-        const SettingRow& row = kRows[k];
-        const std::string text = m_store.ReadSetting(row.key, row.defaultValue);
+    for (size_t k = 0; k < kRowCount; ++k) {
+        const SettingSpec& row = kRows[k];
+        const std::string text = m_store.ReadSetting(std::string(row.key), row.defaultValue);
         const std::optional<int16_t> v = SettingInteger16(text);
         int value = row.defaultValue;
         if (v && *v >= row.min && *v <= row.max)
             value = *v;
         else
-            refused.push_back({row.key, text});
+            refused.push_back({std::string(row.key), text});
         if (k < 3)
             SetScroll(static_cast<int>(k), value);
         else
@@ -212,14 +201,14 @@ std::vector<Form2::Refused> Form2::Load() {
 std::wstring Form2::RefusedMessage(const std::vector<Refused>& refused) {
     std::wstring text = L"保存されている次の設定は使えないため、既定の値で表示します。\n";
     for (const Refused& r : refused)
-        for (const SettingRow& row : kRows)
-            if (r.key == row.key) text += L"\n・" + std::wstring(row.label) + L" (" + Widen(r.key) + L"): \"" + Shown(r.text) + L"\"";
+        if (const SettingSpec* row = FindSetting(r.key))
+            text += L"\n・" + Widen(row->label) + L" (" + Widen(r.key) + L"): \"" + Shown(r.text) + L"\"";
     text += L"\n\n「決定」を押すまで設定は変更されません。";
     return text;
 }
 
 void Form2::SetScroll(int k, int value) {
-    const SettingRow& row = kRows[k];
+    const SettingSpec& row = kRows[k];
     value = std::clamp(value, row.min, row.max);
     if (value == m_values[k]) return;  // the value it has already: no change
     m_values[k] = value;
@@ -246,15 +235,13 @@ void Form2::HScroll1_Change() {
 }
 
 void Form2::Command1_Click() {
+    std::vector<std::pair<std::string, std::string>> keyTexts;
+    for (size_t k = 0; k < kRowCount; ++k) {
+        const int value = k < 3 ? m_values[k] : CheckValue(static_cast<int>(k) - 3);
+        keyTexts.emplace_back(std::string(kRows[k].key), std::to_string(value));
+    }
     try {
-        m_store.WriteSettings({
-            {"O1", std::to_string(m_values[0])},
-            {"O2", std::to_string(m_values[1])},
-            {"O3", std::to_string(m_values[2])},
-            {"C1", std::to_string(CheckValue(0))},
-            {"C2", std::to_string(CheckValue(1))},
-            {"C3", std::to_string(CheckValue(2))},
-        });
+        m_store.WriteSettings(keyTexts);
     } catch (const std::exception& e) {
         // The dialog stays open to try again or cancel.
         const std::wstring message = L"設定を保存できませんでした。\n\n" + Widen(e.what());
@@ -265,19 +252,13 @@ void Form2::Command1_Click() {
 }
 
 void Form2::Command3_Click() {
-    SetScroll(0, 20);
-    SetScroll(1, 50);
-    SetScroll(2, 6);
-    for (int k = 0; k < 3; ++k) SetCheck(k, 1);
+    for (int k = 0; k < 3; ++k) SetScroll(k, kRows[k].defaultValue);
+    for (int k = 0; k < 3; ++k) SetCheck(k, kRows[k + 3].defaultValue);
 }
 
 void Form2::Command4_Click() {
-    SetScroll(0, 20);
-    SetScroll(1, 500);
-    SetScroll(2, 1);
-    SetCheck(0, 0);
-    SetCheck(1, 1);
-    SetCheck(2, 1);
+    for (int k = 0; k < 3; ++k) SetScroll(k, kRows[k].recommended);
+    for (int k = 0; k < 3; ++k) SetCheck(k, kRows[k + 3].recommended);
 }
 
 void Form2::End() {
@@ -317,10 +298,10 @@ LRESULT Form2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (k < 0 || k > 2) break;
             int v = m_values[k];
             switch (LOWORD(wParam)) {
-                case SB_LINELEFT: --v; break;
-                case SB_LINERIGHT: ++v; break;
-                case SB_PAGELEFT: v -= kLargeStep[k]; break;
-                case SB_PAGERIGHT: v += kLargeStep[k]; break;
+                case SB_LINELEFT: v -= kRows[k].smallStep; break;
+                case SB_LINERIGHT: v += kRows[k].smallStep; break;
+                case SB_PAGELEFT: v -= kRows[k].largeStep; break;
+                case SB_PAGERIGHT: v += kRows[k].largeStep; break;
                 case SB_LEFT: v = kRows[k].min; break;
                 case SB_RIGHT: v = kRows[k].max; break;
                 case SB_THUMBTRACK:

@@ -3,6 +3,7 @@
 #include "shells/win32/windows_api.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "base/failure.h"
 #include "shells/win32/wide.h"
@@ -57,23 +58,59 @@ std::string RegistryStore::ReadSetting(const std::string& key, int defaultValue)
     return result;
 }
 
+namespace {
+
+// A value as it was before a write, to put back if the write fails part way.
+struct Saved {
+    std::wstring name;
+    bool present = false;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+Saved SaveValue(HKEY hkey, const std::wstring& name) {
+    Saved saved{name, false, 0, {}};
+    DWORD size = 0;
+    if (RegQueryValueExW(hkey, name.c_str(), nullptr, &saved.type, nullptr, &size) != ERROR_SUCCESS) return saved;
+    saved.data.resize(size);
+    saved.present = RegQueryValueExW(hkey, name.c_str(), nullptr, &saved.type, saved.data.data(), &size) ==
+                    ERROR_SUCCESS;
+    saved.data.resize(size);
+    return saved;
+}
+
+void RestoreValue(HKEY hkey, const Saved& saved) {
+    if (saved.present)
+        RegSetValueExW(hkey, saved.name.c_str(), 0, saved.type, saved.data.data(),
+                       static_cast<DWORD>(saved.data.size()));
+    else
+        RegDeleteValueW(hkey, saved.name.c_str());
+}
+
+}  // namespace
+
 void RegistryStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) {
     HKEY hkey = nullptr;
-    LONG r = RegCreateKeyExW(HKEY_CURRENT_USER, m_subKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &hkey,
-                             nullptr);
-    if (r != ERROR_SUCCESS) throw Failure("the registry key HKEY_CURRENT_USER\\" + Narrow(m_subKey) +
-                                          " cannot be opened for writing (error " + std::to_string(r) + ")");
+    LONG r = RegCreateKeyExW(HKEY_CURRENT_USER, m_subKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_QUERY_VALUE,
+                             nullptr, &hkey, nullptr);
+    if (r != ERROR_SUCCESS)
+        throw Failure("the registry key HKEY_CURRENT_USER\\" + Narrow(m_subKey) +
+                      " cannot be opened for writing (error " + std::to_string(r) + ")");
+    std::vector<Saved> before;
     for (const auto& [key, text] : keyTexts) {
         const std::wstring name = Widen(key), value = Widen(text);
+        before.push_back(SaveValue(hkey, name));
         r = RegSetValueExW(hkey, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
         if (r != ERROR_SUCCESS) {
+            for (auto it = before.rbegin(); it != before.rend(); ++it) RestoreValue(hkey, *it);
             RegCloseKey(hkey);
-            throw Failure("the value " + key + " cannot be written (error " + std::to_string(r) + ")");
+            throw Failure("the value " + key + " cannot be written to HKEY_CURRENT_USER\\" + Narrow(m_subKey) +
+                          " (error " + std::to_string(r) + "); the settings are as they were");
         }
     }
-    r = RegCloseKey(hkey);
-    if (r != ERROR_SUCCESS) throw Failure("the settings could not be saved (error " + std::to_string(r) + ")");
+    // The registry writes the values out by itself; closing cannot lose them.
+    RegCloseKey(hkey);
 }
 
 }  // namespace orv

@@ -4,14 +4,14 @@
 #include <utility>
 #include <vector>
 
-#include "show/settings_source.h"
+#include "show/settings_store.h"
 
 namespace orv {
 
-// The per-user settings store in the registry: application "Orvandel",
+// The settings store seam on Win32, in the registry: application "Orvandel",
 // section "Option" as the key HKEY_CURRENT_USER\Software\Orvandel\Option, one
 // REG_SZ value per setting key, holding the stored text.
-class RegistryStore : public SettingsSource {
+class RegistryStore : public SettingsStore {
 public:
     // The key under HKEY_CURRENT_USER; tests use a key of their own.
     explicit RegistryStore(std::wstring subKey = L"Software\\Orvandel\\Option") : m_subKey(std::move(subKey)) {}
@@ -21,10 +21,10 @@ public:
     // reads as a text that is no number, so that it is treated as an unusable
     // value: the show takes the default, the dialog names it.
     std::string ReadSetting(const std::string& key, int defaultValue) const override;
-    // Writes each key as REG_SZ in order, making the key as needed; raises
-    // Failure naming the first value that could not be written (those before
-    // it stay written).
-    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts);
+    // Writes each key as REG_SZ in order, making the key as needed. When a
+    // value cannot be written, the values written before it get back what
+    // they held (or go, if they were not there), and Failure names the value.
+    void WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) override;
 
     const std::wstring& SubKey() const { return m_subKey; }
 

@@ -3,9 +3,9 @@
 #include <chrono>
 
 #include "base/failure.h"
-#include "display/picture_box.h"
 #include "show/cursor.h"
 #include "show/main_loop.h"
+#include "show/title_picture.h"
 
 namespace orv {
 
@@ -50,10 +50,8 @@ BOOL CALLBACK AddOtherMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 }  // namespace
 
-Form1::Form1(const SettingsSource& settings, HWND previewParent, std::function<void()> beforeEnd)
-    : m_previewParent(previewParent),
-      m_host(previewParent == nullptr, std::move(beforeEnd), [this] { WatchParent(); }),
-      m_show(m_host, settings) {
+Form1::Form1(const SettingsSource& settings, HWND previewParent, SingleCopyLock* lock)
+    : m_previewParent(previewParent), m_host(lock, [this] { WatchParent(); }), m_show(m_host, settings) {
     RegisterClasses(WindowProc, CoverProc);
     CreateWindows();
     m_host.SetWindow(m_window);
@@ -66,10 +64,11 @@ void Form1::CreateWindows() {
     if (m_previewParent) {
         RECT client{};
         GetClientRect(m_previewParent, &client);
-        m_previewSize = {client.right - client.left, client.bottom - client.top};
-        if (m_previewSize.cx <= 0 || m_previewSize.cy <= 0) throw Failure("the preview window has no area");
-        m_window = CreateWindowExW(0, kForm1Class, L"Form1", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, m_previewSize.cx,
-                                   m_previewSize.cy, m_previewParent, nullptr, instance, this);
+        const SIZE size{client.right - client.left, client.bottom - client.top};
+        if (size.cx <= 0 || size.cy <= 0) throw Failure("the preview window has no area");
+        m_host.SetPreviewSize(size);
+        m_window = CreateWindowExW(0, kForm1Class, L"Form1", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, size.cx, size.cy,
+                                   m_previewParent, nullptr, instance, this);
     } else {
         const RECT r = PrimaryMonitor();
         m_window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kForm1Class, L"Form1", WS_POPUP, r.left, r.top,
@@ -92,48 +91,11 @@ void Form1::Load() {
     m_host.DispatchMessages();
 
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    m_show.random.Seed(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
-
-    const Surface picture1 = MakeTitlePicture1();
-    m_bands = std::make_unique<BandPool>(DrawThreadsFor(DisplayWidth(), DisplayHeight()));
-    SetUpDisplay(m_show.display, *this, picture1, &m_text, m_bands.get());
-    m_show.display.Primary->SetObserver(this);
+    const auto seed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    m_bands = std::make_unique<BandPool>(DrawThreadsFor(m_host.DisplayWidth(), m_host.DisplayHeight()));
+    LoadShow(m_show, seed, EmbeddedTitlePicture(), &m_text, m_bands.get());
 
     Main(m_show);
-}
-
-int Form1::DisplayWidth() const {
-    return m_previewParent ? m_previewSize.cx : GetSystemMetrics(SM_CXSCREEN);
-}
-
-int Form1::DisplayHeight() const {
-    return m_previewParent ? m_previewSize.cy : GetSystemMetrics(SM_CYSCREEN);
-}
-
-void Form1::Present(HDC given) {
-    const Surface* primary = m_show.display.Primary.get();
-    if (!primary || !m_window) return;
-    HDC dc = given ? given : GetDC(m_window);
-    if (!dc) return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = primary->Width();
-    bi.bmiHeader.biHeight = -primary->Height();  // top row first, as the surface keeps them
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    RECT client{};
-    GetClientRect(m_window, &client);
-    if (client.right == primary->Width() && client.bottom == primary->Height()) {
-        // The surface's XRGB words are a 32-bit DIB's own layout: drawn as they are, no copy.
-        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(primary->Width()), static_cast<DWORD>(primary->Height()), 0, 0,
-                          0, static_cast<UINT>(primary->Height()), primary->Pixels(), &bi, DIB_RGB_COLORS);
-    } else {
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, primary->Width(), primary->Height(),
-                      primary->Pixels(), &bi, DIB_RGB_COLORS, SRCCOPY);
-    }
-    if (!given) ReleaseDC(m_window, dc);
 }
 
 void Form1::WatchParent() {
@@ -157,7 +119,6 @@ void Form1::Unload() {
     DisplayObjects& d = m_show.display;
     d.Device.reset();
     d.D3D.reset();
-    if (d.Primary) d.Primary->SetObserver(nullptr);
     d.Primary.reset();
     d.DDraw.reset();
     Mouse_cu(m_host, -1);
@@ -185,8 +146,8 @@ LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(m_window, &ps);
-            if (m_show.display.Primary)
-                Present(dc);
+            if (const Surface* primary = m_show.display.Primary.get())
+                m_host.PresentTo(dc, *primary);
             else
                 FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             EndPaint(m_window, &ps);

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "display/band_pool.h"
-#include "display/direct_draw.h"
-#include "display/surface.h"
 #include "shells/win32/gdi_text_renderer.h"
 #include "shells/win32/win32_host.h"
 #include "show/settings_source.h"
 #include "show/show_state.h"
+#include "show/single_copy_lock.h"
 
 namespace orv {
 
@@ -25,19 +24,18 @@ namespace orv {
 // As the preview it is instead a child of the Screen Saver settings' little
 // monitor, drawn at that window's client size and stretched to follow it; it
 // ends when that window goes, and a click does nothing.
-class Form1 : public SurfaceObserver, public DisplayModeSource {
+class Form1 {
 public:
-    // previewParent: the preview's parent window; null for the show.
-    Form1(const SettingsSource& settings, HWND previewParent, std::function<void()> beforeEnd);
-    ~Form1() override;
+    // previewParent: the preview's parent window; null for the show. The
+    // lock, if any, is released just before the program ends.
+    Form1(const SettingsSource& settings, HWND previewParent, SingleCopyLock* lock);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
 
     // The load handler: shows the window, seeds the random source, creates the
     // display objects and runs the show. Never returns.
     [[noreturn]] void Load();
-
-    void SurfaceChanged() override { Present(nullptr); }
-    int DisplayWidth() const override;
-    int DisplayHeight() const override;
 
     HWND Window() const { return m_window; }
 
@@ -46,13 +44,11 @@ private:
     static LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateWindows();
-    void Present(HDC dc);
     void Click();
     void Unload();
     void WatchParent();
 
     HWND m_previewParent;
-    SIZE m_previewSize{};
     HWND m_window = nullptr;
     std::vector<HWND> m_covers;
     Win32Host m_host;

@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "display/surface.h"
+
 namespace orv {
 
 int Win32Host::ShowCursor(bool show) {
-    if (m_realCursor) return ::ShowCursor(show ? TRUE : FALSE);
+    if (!Preview()) return ::ShowCursor(show ? TRUE : FALSE);
     return m_cursorCounter += show ? 1 : -1;
 }
 
 void Win32Host::SetWindowTopmost() {
-    if (!m_window || (GetWindowLongW(m_window, GWL_STYLE) & WS_CHILD)) return;
+    if (!m_window || Preview()) return;
     SetWindowPos(m_window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -28,8 +30,37 @@ void Win32Host::DispatchMessages() {
     if (m_everyDispatch) m_everyDispatch();
 }
 
+int Win32Host::DisplayWidth() const { return Preview() ? m_previewSize.cx : GetSystemMetrics(SM_CXSCREEN); }
+
+int Win32Host::DisplayHeight() const { return Preview() ? m_previewSize.cy : GetSystemMetrics(SM_CYSCREEN); }
+
+void Win32Host::PresentTo(HDC given, const Surface& primary) {
+    if (!m_window) return;
+    HDC dc = given ? given : GetDC(m_window);
+    if (!dc) return;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = primary.Width();
+    bi.bmiHeader.biHeight = -primary.Height();  // top row first, as the surface keeps them
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    RECT client{};
+    GetClientRect(m_window, &client);
+    if (client.right == primary.Width() && client.bottom == primary.Height()) {
+        // The surface's XRGB words are a 32-bit DIB's own layout: drawn as they are.
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(primary.Width()), static_cast<DWORD>(primary.Height()), 0, 0, 0,
+                          static_cast<UINT>(primary.Height()), primary.Pixels(), &bi, DIB_RGB_COLORS);
+    } else {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, primary.Width(), primary.Height(), primary.Pixels(),
+                      &bi, DIB_RGB_COLORS, SRCCOPY);
+    }
+    if (!given) ReleaseDC(m_window, dc);
+}
+
 void Win32Host::DoEndProgram(int status) {
-    if (m_beforeEnd) m_beforeEnd();
+    if (m_lock) m_lock->Release();
     std::fflush(nullptr);
     // Ends at once from inside the dispatch point: no frame is finished.
     ExitProcess(static_cast<UINT>(status));

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    orv::SettingsStore store;
+    orv::IniSettingsStore store;
     orv::Form2 form(store);
     form.Load();
     form.show();

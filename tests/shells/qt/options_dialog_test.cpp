@@ -76,7 +76,7 @@ protected:
         return {form->Check1[0]->checkState(), form->Check1[1]->checkState(), form->Check1[2]->checkState()};
     }
 
-    SettingsStore store;
+    IniSettingsStore store;
     std::unique_ptr<Form2> form;
     std::vector<Form2::Refused> refused;
     int ended = 0;

@@ -29,7 +29,7 @@ protected:
     }
     static QStringList FilesInConfigHome() { return QDir(test::ConfigHome()).entryList(QDir::Files | QDir::Hidden); }
 
-    SettingsStore store;
+    IniSettingsStore store;
 };
 
 const std::vector<std::pair<std::string, std::string>> kRecommended = {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shells/win32/registry_store.h"
-#include "shells/win32/test_registry_key.h"
+#include "test_registry_key.h"
 
 namespace orv {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
-#include "shells/win32/test_registry_key.h"
+#include "test_registry_key.h"
 #include "show/show_settings.h"
 
 namespace orv {
@@ -52,7 +52,7 @@ TEST(RegistryStore, DamagedValuesReadAsNoNumber) {
     EXPECT_EQ(store.ReadSetting("C2", 1), "");
     // The show takes each such key's default.
     EXPECT_EQ(LaunchBaseSetting(store), 20);
-    EXPECT_EQ(SettingAsInteger16(store, "C1", 1), 1);
+    EXPECT_EQ(ShowTailsSetting(store), 1);
 }
 
 TEST(RegistryStore, WritesTextValuesAndReplacesOthers) {
@@ -72,6 +72,22 @@ TEST(RegistryStore, AFailedWriteIsReported) {
     RegistryStore store(L"Software\\OrvandelTest\\" + std::wstring(300, L'x'));
     EXPECT_THROW(store.WriteSettings({{"O1", "20"}}), Failure);
     EXPECT_EQ(store.ReadSetting("O1", 20), "20");
+}
+
+// A value that cannot be written part way: the ones before it are as they were.
+TEST(RegistryStore, AWriteThatFailsPartWayLeavesTheStoreAsItWas) {
+    TestRegistryKey key;
+    RegistryStore store(key.path);
+    key.SetText(L"O1", L"35");
+    const DWORD dword = 7;
+    key.Set(L"C1", REG_DWORD, &dword, sizeof dword);
+    // No value name may be this long.
+    EXPECT_THROW(store.WriteSettings({{"O1", "20"}, {"C1", "0"}, {"O2", "90"}, {std::string(20000, 'x'), "1"}}),
+                 Failure);
+    EXPECT_EQ(key.Get(L"O1"), (std::pair<DWORD, std::wstring>{REG_SZ, L"35"}));
+    EXPECT_EQ(key.Get(L"C1").first, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(key.Get(L"O2").first, 0u);  // gone again
+    EXPECT_EQ(key.ValueCount(), 2);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "base/failure.h"
 #include "particles/kinds.h"
-#include "particles/update.h"
+#include "simulation/update.h"
 #include "support/scripted_draws.h"
 #include "support/table_fixture.h"
 

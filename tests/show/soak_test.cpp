@@ -1,16 +1,13 @@
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "particles/kinds.h"
-#include "particles/update.h"
-#include "show/camera.h"
-#include "show/launch.h"
 #include "show/main_loop.h"
+#include "show/memory_settings.h"
 #include "show/virtual_host.h"
 
 #ifndef ORVANDEL_SOAK_FRAMES
@@ -19,18 +16,6 @@
 
 namespace orv {
 namespace {
-
-class MapSettings : public SettingsSource {
-public:
-    explicit MapSettings(std::map<std::string, std::string> values) : m_values(std::move(values)) {}
-    std::string ReadSetting(const std::string& key, int defaultValue) const override {
-        const auto it = m_values.find(key);
-        return it != m_values.end() ? it->second : std::to_string(defaultValue);
-    }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
 
 bool IsSpawnedKind(int kind) {
     switch (kind) {
@@ -59,25 +44,22 @@ std::string SoakName(const ::testing::TestParamInfo<SoakCase>& info) {
 
 class Soak : public ::testing::TestWithParam<SoakCase> {};
 
-// The show's start-up, then frame after frame what the frame loop simulates
-// in a frame of 16 ms: the camera, one launch check, one update pass.
+// The show's opening, then the show's own frames of 16 ms each on a small
+// screen: one simulation step per frame, every particle drawn.
 TEST_P(Soak, RunsWithoutFailureWithinTheTable) {
     const SoakCase c = GetParam();
     VirtualHost host(16, 16);
-    std::map<std::string, std::string> values;
-    if (*c.launchSetting) values["O1"] = c.launchSetting;
-    const MapSettings settings(values);
+    MemorySettings settings;
+    if (*c.launchSetting) settings.values["O1"] = c.launchSetting;
     ShowState show(host, settings);
-    show.random.Seed(c.seed);
-    SetUpDisplay(show.display, host, Surface(256, 256));
-    StartUp(show);
+    LoadShow(show, c.seed, BlankTitlePicture());
+    BeginShow(show);
 
     ParticleTable& t = show.particles;
     int busiest = 0;
     for (int frame = 1; frame <= ORVANDEL_SOAK_FRAMES; ++frame) {
-        AdvanceCamera(show.camera, show.random);
-        LaunchCheck(show.launch, t, show.random);
-        ASSERT_NO_THROW(UpdateParticles(t, show.random, show.ShowTails, show.ShowBursts)) << "frame " << frame;
+        ASSERT_NO_THROW(RunFrame(show)) << "frame " << frame;
+        ASSERT_EQ(show.clock.StepTime, frame == 1 ? 0 : 16) << "frame " << frame;
         ASSERT_LE(t.LiveCount, 2048) << "frame " << frame;
         busiest = std::max(busiest, t.LiveCount);
         ASSERT_GE(t.NextSlot, 0);

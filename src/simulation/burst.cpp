@@ -1,4 +1,4 @@
-#include "particles/burst.h"
+#include "simulation/burst.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "particles/burst.h"
+#include "simulation/burst.h"
 #include "particles/kinds.h"
 #include "support/scripted_draws.h"
 #include "support/table_fixture.h"

@@ -1,6 +1,6 @@
-#include "particles/update.h"
+#include "simulation/update.h"
 
-#include "particles/burst.h"
+#include "simulation/burst.h"
 #include "particles/cell_math.h"
 #include "particles/draw_arithmetic.h"
 #include "particles/kinds.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "particles/sim.h"
-#include "patterns/shell_frame.h"
+#include "patterns/burst_origin.h"
 
 namespace orv {
 
