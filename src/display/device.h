@@ -13,8 +13,9 @@ enum : int { D3DPT_TRIANGLESTRIP = 5, D3DFVF_TLVERTEX = 0x1C4 };
 
 // The Direct3D-like device drawing into one render target: no depth buffer,
 // counter-clockwise triangles culled, colour = texture x diffuse with nearest
-// texels, one texture stage. Calls that the real platform would refuse raise
-// Failure, and so do states and values this device does not offer.
+// texels, one texture stage. Calls out of order (a draw outside a scene, a
+// second BeginScene) raise Failure, and so do states and values this device
+// does not offer.
 //
 // FIXME: vertex colours are not interpolated; each triangle is shaded flat with
 // the colour of its first vertex (every caller gives a quad one colour).

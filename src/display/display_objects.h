@@ -24,8 +24,9 @@ struct DisplayObjects {
     int16_t ScreenH = 0;
 };
 
-// Steps 3 to 11 of the show window's load: the DirectDraw object, the four
-// surfaces from their descriptions, the title picture copy and the device.
+// Makes the display objects, in this order: the DirectDraw object, the
+// primary surface at the display's size, the back surface at the same size,
+// the glow and picture textures, the title picture's copy and the device.
 // picture1 is the hidden picture box's painted bitmap; the surfaces draw their
 // text with text (none: they draw no text) and share large draws and copies
 // among the threads of bands (none: the caller's thread draws alone). The

@@ -6,7 +6,7 @@
 
 namespace orv {
 
-// The platform's rectangle record: right and bottom are exclusive.
+// A rectangle as Win32 lays it out: left, top, right, bottom, the last two exclusive.
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };

@@ -29,7 +29,7 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
     if (m_dcOut || source.m_dcOut) return DDERR_SURFACEBUSY;
     const int64_t w = int64_t{rect.right} - rect.left;
     const int64_t h = int64_t{rect.bottom} - rect.top;
-    // The platform refuses a rectangle that leaves either surface.
+    // A rectangle that leaves either surface is refused whole, not clipped.
     if (w <= 0 || h <= 0 || rect.left < 0 || rect.top < 0 || rect.right > source.m_width ||
         rect.bottom > source.m_height || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
         return DDERR_INVALIDRECT;

@@ -105,7 +105,7 @@ private:
     BandPool* m_bands = nullptr;
     DeviceContext m_dc;
     bool m_dcOut = false;
-    int m_fillStyle = 1;  // 1 = transparent, as on the platform
+    int m_fillStyle = 1;  // 1 = transparent: circles are not filled until a style is chosen
     uint32_t m_fillColour = 0;
     uint32_t m_foreColour = 0;
     FontSpec m_font;

@@ -22,8 +22,7 @@ public:
                          uint32_t rgb) = 0;
 
     // Called when a surface selects the font, so that finding and loading it
-    // happens then, as it does on the platform, and not in the first frame
-    // that draws text.
+    // happens then, and not in the first frame that draws text.
     virtual void PrepareFont(const FontSpec& /*font*/) {}
 };
 

@@ -4,26 +4,23 @@
 
 #include "particles/draw_arithmetic.h"
 #include "particles/kinds.h"
-#include "particles/spawn.h"
 
 namespace orv {
 
 void TypeFire(Sim& sim, const BurstOrigin& o, int selector) {
     const FrameTurns turns = DrawFrameTurns(sim, kLargeFrame);
     const Colour& sphereColour = DrawBurstColour(sim);
-    const float s = Scaled(sim.Draw(), 500, 200);
+    const float s = DrawLargeSpeed(sim);
     const int style = static_cast<int>(std::floor(4.0f * sim.Draw()));
     const float secondColour = sim.Draw() * static_cast<float>(sim.table.PaletteTop);
     const int sphereKind = selector == 0 ? kFadingSpark : kSplittingSpark;
 
     ForEachSphereParticle(kLargeFrame, turns, s, o, [&](const Velocity& v) {
         const float timer = SparkTimer(sim.Draw(), 20, 40, s);
-        if (style == 3) {
-            SetP3(sim.table, o.X, o.Y, o.Z, v.vx, v.vy, v.vz, sphereColour[0], sphereColour[1], sphereColour[2],
-                  kColourChangingSpark, timer, secondColour);
-        } else {
+        if (style == 3)
+            SpawnColourChanging(sim, o, v, sphereColour, timer, secondColour);
+        else
             SpawnAt(sim, o, v, sphereColour, sphereKind, timer);
-        }
     });
     CentreFlash(sim, o, sphereColour, kLargeFlash);
 

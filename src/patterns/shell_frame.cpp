@@ -1,6 +1,7 @@
 #include "patterns/shell_frame.h"
 
 #include "particles/draw_arithmetic.h"
+#include "particles/kinds.h"
 #include "particles/spawn.h"
 
 namespace orv {
@@ -32,8 +33,15 @@ const Colour& DrawBurstColour(Sim& sim) {
     return PaletteEntry(sim.table, ColourIndex(sim.Draw(), sim.table.PaletteTop));
 }
 
+float DrawLargeSpeed(Sim& sim) { return Scaled(sim.Draw(), 500, 200); }
+
 void SpawnAt(Sim& sim, const BurstOrigin& o, const Velocity& v, const Colour& c, int kind, double timer) {
     SetP2(sim.table, o.X, o.Y, o.Z, v.vx, v.vy, v.vz, c[0], c[1], c[2], kind, timer);
+}
+
+void SpawnColourChanging(Sim& sim, const BurstOrigin& o, const Velocity& v, const Colour& c, double timer,
+                         double secondColour) {
+    SetP3(sim.table, o.X, o.Y, o.Z, v.vx, v.vy, v.vz, c[0], c[1], c[2], kColourChangingSpark, timer, secondColour);
 }
 
 void CentreFlash(Sim& sim, const BurstOrigin& o, const Colour& c, int kind) {

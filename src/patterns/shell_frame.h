@@ -61,10 +61,18 @@ FrameTurns DrawFrameTurns(Sim& sim, const FrameShape& shape);
 // A Palette entry drawn as u x PaletteTop, rounded.
 const Colour& DrawBurstColour(Sim& sim);
 
+// The relative speed of a large frame's particles: 500 x u + 200, one draw.
+float DrawLargeSpeed(Sim& sim);
+
 inline const Colour kWhite{100, 100, 100};
 
 // One spawn at the burst's position through SetP2.
 void SpawnAt(Sim& sim, const BurstOrigin& o, const Velocity& v, const Colour& c, int kind, double timer);
+
+// A colour-changing spark at the burst's position through SetP3: colour c
+// first, then the palette entry secondColour (a drawn u x PaletteTop).
+void SpawnColourChanging(Sim& sim, const BurstOrigin& o, const Velocity& v, const Colour& c, double timer,
+                         double secondColour);
 
 // The centre flash: at rest at the burst's position, Timer 2.
 void CentreFlash(Sim& sim, const BurstOrigin& o, const Colour& c, int kind);

@@ -4,15 +4,8 @@
 
 #include "particles/draw_arithmetic.h"
 #include "particles/kinds.h"
-#include "particles/spawn.h"
 
 namespace orv {
-
-namespace {
-
-float DrawLargeSpeed(Sim& sim) { return Scaled(sim.Draw(), 500, 200); }
-
-}  // namespace
 
 void NormalFire(Sim& sim, const BurstOrigin& o) {
     const FrameTurns turns = DrawFrameTurns(sim, kLargeFrame);
@@ -22,12 +15,10 @@ void NormalFire(Sim& sim, const BurstOrigin& o) {
     const float secondColour = sim.Draw() * static_cast<float>(sim.table.PaletteTop);
     ForEachSphereParticle(kLargeFrame, turns, s, o, [&](const Velocity& v) {
         const float timer = SparkTimer(sim.Draw(), 20, 40, s);
-        if (mode == 0) {
+        if (mode == 0)
             SpawnAt(sim, o, v, colour, kFadingSpark, timer);
-        } else {
-            SetP3(sim.table, o.X, o.Y, o.Z, v.vx, v.vy, v.vz, colour[0], colour[1], colour[2], kColourChangingSpark,
-                  timer, secondColour);
-        }
+        else
+            SpawnColourChanging(sim, o, v, colour, timer, secondColour);
     });
     CentreFlash(sim, o, colour, kLargeFlash);
 }

@@ -28,7 +28,8 @@ double ViewDepth(const Particle& p, const ViewTerms& view);
 
 // Turns the row into the view and projects it with a focal length of ScreenW
 // pixels on both axes. The centre of projection is (ScreenW / 2, ScreenW / 2):
-// below the middle of a landscape screen, as the show was designed. Empty when
+// on a landscape screen that lies below the middle (row 960 of 1080 at
+// 1920 x 1080), so the view looks up into the sky. Empty when
 // the row is nearer than the near limit. size is the row's KindSize entry.
 std::optional<SpriteProjection> ProjectRow(const Particle& p, int16_t size, const ViewTerms& view, int16_t ScreenW);
 

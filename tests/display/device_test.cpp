@@ -14,15 +14,20 @@ protected:
     Device device{target};
 };
 
-TEST_F(DeviceTest, StartsWithThePlatformDefaults) {
-    const RenderState& s = device.State();
-    EXPECT_EQ(s.srcBlend, D3DBLEND_ONE);
-    EXPECT_EQ(s.destBlend, D3DBLEND_ZERO);
-    EXPECT_FALSE(s.alphaBlend);
-    EXPECT_FALSE(s.colorKey);
-    EXPECT_EQ(s.alphaOp, D3DTOP_SELECTARG1);
-    EXPECT_EQ(s.alphaArg1, D3DTA_TEXTURE);
-    EXPECT_EQ(device.Texture(), nullptr);
+// Before any state is set, a draw puts the diffuse colour in place of what
+// was there, whatever its alpha, untextured; so does blending switched on
+// with the default factors, source x 1 + destination x 0.
+TEST_F(DeviceTest, AFreshDeviceDrawsTheDiffuseColourInPlaceOfThePixels) {
+    for (const bool blend : {false, true}) {
+        test::FillRandom(target, 9);
+        Device fresh(target);
+        if (blend) fresh.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+        fresh.BeginScene();
+        test::Draw(fresh, test::Box(0, 0, 16, 12, 0x40C08020));
+        fresh.EndScene();
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x) ASSERT_EQ(target.Pixel(x, y), 0xC08020u) << blend << " " << x << "," << y;
+    }
 }
 
 TEST_F(DeviceTest, EnablesTakeAnyNonZeroValueAsTrue) {

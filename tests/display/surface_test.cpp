@@ -9,7 +9,7 @@
 namespace orv {
 namespace {
 
-TEST(Surface, RefusesSizesThePlatformCannotMake) {
+TEST(Surface, RefusesSizesOutsideOneTo16384) {
     EXPECT_THROW(Surface(0, 10), Failure);
     EXPECT_THROW(Surface(10, -1), Failure);
     EXPECT_THROW(Surface(16385, 1), Failure);
@@ -26,7 +26,7 @@ TEST(BltColorFill, FillsTheClippedRectangleOnly) {
             EXPECT_EQ(s.Pixel(x, y), (x < 5 && y >= 2) ? 0x00123456u : before.Pixel(x, y)) << x << "," << y;
 }
 
-// A rectangle turned inside out is refused, as the platform refuses it.
+// A rectangle turned inside out is refused and fills nothing.
 TEST(BltColorFill, RefusesARectangleTurnedInsideOut) {
     const Rect turned[] = {{6, 1, 2, 5}, {1, 5, 6, 2}, {7, 4, -3, 5}};
     for (const Rect& rect : turned) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/settings_table.h"
 #include "runner/render_options.h"
 #include "show/memory_settings.h"
 
@@ -49,6 +50,20 @@ TEST(RenderOptions, WrongLinesAreRefusedWithAReason) {
         EXPECT_FALSE(p.options) << args[0];
         EXPECT_FALSE(p.error.empty()) << args[0];
     }
+}
+
+// --setting takes exactly the settings table's keys, and the help names each.
+TEST(RenderOptions, SettingKeysAreTheSettingsTables) {
+    const std::string usage = RenderUsage();
+    for (const SettingSpec& setting : kSettingsTable) {
+        const std::string key(setting.key);
+        const ParsedOptions p = ParseRenderOptions({"--setting", key + "=3"});
+        ASSERT_TRUE(p.options) << key << ": " << p.error;
+        EXPECT_EQ(p.options->settings.at(0), (std::pair<std::string, std::string>{key, "3"}));
+        EXPECT_NE(usage.find(" " + key), std::string::npos) << key;
+    }
+    for (const char* other : {"O4", "C0", "c1", "launch-interval"})
+        EXPECT_FALSE(ParseRenderOptions({"--setting", std::string(other) + "=1"}).options) << other;
 }
 
 TEST(MemorySettings, GivenPairsOrTheDefaultsText) {

@@ -22,8 +22,7 @@ namespace orv {
 namespace {
 
 // Client area: every control whole, with the 8-pixel margin of the left and
-// top edges also on the right and bottom (the stated outer size would cut
-// off the button row).
+// top edges also on the right and bottom.
 constexpr int kClientWidth = 345;
 constexpr int kClientHeight = 233;
 
@@ -62,8 +61,9 @@ QString Label(const SettingSpec& setting) {
     return QString::fromUtf8(setting.label.data(), static_cast<qsizetype>(setting.label.size()));
 }
 
-// Fonts are asked for by the names the dialog was designed with; the IPA
-// Gothic faces stand in for them. Sizes are pixels at 96 dpi (9 point).
+// Fonts are asked for by their Japanese face names, ＭＳ ゴシック and
+// ＭＳ Ｐゴシック; the IPA Gothic faces stand in for them. Sizes are pixels at
+// 96 dpi (9 point).
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 

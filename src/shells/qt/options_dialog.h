@@ -43,7 +43,8 @@ public:
     // The message for a failed save; `what` names the file and the reason.
     static QString WriteFailedMessage(const char* what);
 
-    // The controls, by the names of the window definition; there is no Label1(5).
+    // The controls. Each label keeps a fixed index and no row uses 5, so
+    // Label1[5] stays null.
     std::array<QLabel*, 8> Label1{};
     std::array<QCheckBox*, 3> Check1{};
     std::array<QLineEdit*, 3> Text1{};

@@ -12,8 +12,8 @@ namespace orv {
 // IPAPGothic. Needs a QGuiApplication; calling it again changes nothing.
 void InstallFontSubstitutions();
 
-// Text through Qt's fonts, drawn without anti-aliasing as the platform draws
-// small bitmap faces: every pixel of a glyph is exactly the text colour.
+// Text through Qt's fonts, drawn without anti-aliasing: every pixel of a glyph
+// is exactly the text colour, and every other pixel is left as it was.
 class QtTextRenderer : public TextRenderer {
 public:
     // Installs the font substitutions; needs a QGuiApplication.
@@ -23,8 +23,8 @@ public:
     void PrepareFont(const FontSpec& font) override;
 
     // The Qt font for a font as the show asks for it: its point size taken at
-    // 96 pixels per inch, as on the desktop the show was made for. The
-    // character set has no counterpart: Qt finds glyphs by Unicode.
+    // 96 pixels per inch whatever the screen's resolution, so 9 points are 12
+    // pixels. The character set has no counterpart: Qt finds glyphs by Unicode.
     static QFont FontFor(const FontSpec& font);
 };
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "base/settings_table.h"
 #include "config_home.h"
 #include "shells/qt/ini_text.h"
 #include "shells/qt/options_mode.h"
@@ -86,7 +87,7 @@ int CheckValue(Qt::CheckState s) { return s == Qt::Unchecked ? 0 : s == Qt::Chec
 
 const std::vector<Qt::CheckState> kAllTicked = {Qt::Checked, Qt::Checked, Qt::Checked};
 
-TEST_F(Dialog, WindowAndControlsAreAsDesigned) {
+TEST_F(Dialog, AFixedBlackWindowWithACloseBoxOnly) {
     Form2 f(store);
     EXPECT_EQ(f.windowTitle(), u"Orvandel Ver1.0 Option"_s);
     EXPECT_EQ(f.parentWidget(), nullptr);
@@ -96,77 +97,162 @@ TEST_F(Dialog, WindowAndControlsAreAsDesigned) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(f.grab().toImage().pixelColor(4, 195), QColor(Qt::black));
+}
 
-    const struct { QWidget* w; QString text; QRect rect; QRgb colour; } controls[] = {
-        {f.Label1[7], u"Orvandel Ver1.0 Option Form"_s, {8, 8, 329, 17}, 0xFFFFFF},
-        {f.Label1[6], u"尾の表示"_s, {8, 40, 129, 17}, 0xFFC0C0},
-        {f.Check1[0], u"表示する"_s, {168, 40, 161, 17}, 0xFFC0C0},
-        {f.Label1[0], u"爆発の表示"_s, {8, 64, 137, 17}, 0xFFE0C0},
-        {f.Check1[1], u"表示する"_s, {168, 64, 161, 17}, 0xFFE0C0},
-        {f.Label1[1], u"テクスチャの貼り付け"_s, {8, 88, 137, 17}, 0xFFFFC0},
-        {f.Check1[2], u"貼り付ける"_s, {168, 88, 161, 17}, 0xFFFFC0},
-        {f.Label1[2], u"花火の出現度（多⇔少）"_s, {8, 120, 137, 17}, 0xC0FFC0},
-        {f.Text1[0], u"0"_s, {168, 120, 33, 18}, 0xC0FFC0},
-        {f.HScroll1[0], {}, {200, 120, 137, 17}, 0},
-        {f.Label1[3], u"視点変更の間隔（短⇔長）"_s, {8, 144, 153, 17}, 0xC0FFFF},
-        {f.Text1[1], u"0"_s, {168, 144, 33, 18}, 0xC0FFFF},
-        {f.HScroll1[1], {}, {200, 144, 137, 17}, 0},
-        {f.Label1[4], u"残像の時間（長⇔短）"_s, {8, 168, 129, 17}, 0xC0C0FF},
-        {f.Text1[2], u"0"_s, {168, 168, 33, 18}, 0xC0C0FF},
-        {f.HScroll1[2], {}, {200, 168, 137, 17}, 0},
-        {f.Command3, u"元に戻す"_s, {8, 200, 65, 25}, 0},
-        {f.Command4, u"おすすめ"_s, {80, 200, 65, 25}, 0},
-        {f.Command1, u"決定"_s, {192, 200, 65, 25}, 0},
-        {f.Command2, u"取り消し"_s, {272, 200, 65, 25}, 0},
-    };
-    EXPECT_EQ(f.Label1[5], nullptr);
-    const QPalette system = QApplication::palette();
-    for (const auto& c : controls) {
-        SCOPED_TRACE(c.text.toStdString() + " " + c.w->metaObject()->className());
-        EXPECT_EQ(c.w->geometry(), c.rect);
-        EXPECT_TRUE(f.rect().contains(c.w->geometry())) << "cut off by the client area";
-        const bool japaneseFont = !qobject_cast<QScrollBar*>(c.w);
-        if (japaneseFont) {
-            EXPECT_EQ(c.w->font().pixelSize(), 12);
-            EXPECT_TRUE(c.w->font().bold());
+// Every control the dialog makes, in the order it makes them.
+std::vector<QWidget*> Controls(const Form2& f) {
+    std::vector<QWidget*> all;
+    for (QObject* child : f.children())
+        if (auto* w = qobject_cast<QWidget*>(child)) all.push_back(w);
+    return all;
+}
+
+TEST_F(Dialog, EveryControlIsWholeInsideTheWindowAndNoneCoversAnother) {
+    Form2 f(store);
+    const std::vector<QWidget*> all = Controls(f);
+    EXPECT_EQ(all.size(), 7u + 3u + 3u + 3u + 4u);  // labels, check boxes, number boxes, bars, buttons
+    for (size_t a = 0; a < all.size(); ++a) {
+        const std::string name = all[a]->metaObject()->className();
+        EXPECT_TRUE(f.rect().contains(all[a]->geometry())) << name << " cut off by the client area";
+        // 8 pixels of black around the controls, on every side.
+        EXPECT_TRUE(f.rect().adjusted(8, 8, -8, -8).contains(all[a]->geometry())) << name;
+        for (size_t b = a + 1; b < all.size(); ++b) {
+            // A number box and its bar share the box's last column.
+            const QRect both = all[a]->geometry().intersected(all[b]->geometry());
+            const bool boxAndBar = qobject_cast<QLineEdit*>(all[a]) && qobject_cast<QScrollBar*>(all[b]);
+            EXPECT_TRUE(both.isEmpty() || (boxAndBar && both.width() == 1))
+                << name << " and " << all[b]->metaObject()->className();
         }
-        if (auto* l = qobject_cast<QLabel*>(c.w)) {
-            EXPECT_EQ(l->text(), c.text);
-            EXPECT_EQ(l->font().family(), u"ＭＳ Ｐゴシック"_s);
-            EXPECT_EQ(l->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, c.colour);
+    }
+}
+
+// The rows from the top: the three check boxes, then the three bars, each
+// setting's label at the left and its control (a number box and a bar) to
+// its right, all in the row's colour; Tab visits the rows from the top.
+TEST_F(Dialog, EachSettingIsOneRowWithTheTablesLabelInOneColour) {
+    Form2 f(store);
+    const char* const rows[] = {"C1", "C2", "C3", "O1", "O2", "O3"};
+    std::vector<QWidget*> focusOrder;
+    int previousTop = f.Label1[7]->geometry().bottom();
+    for (const char* key : rows) {
+        SCOPED_TRACE(key);
+        const SettingSpec& setting = *FindSetting(key);
+        QLabel* label = nullptr;
+        for (QLabel* l : f.Label1)
+            if (l && l->text() == QString::fromUtf8(setting.label.data(), static_cast<qsizetype>(setting.label.size())))
+                label = l;
+        ASSERT_NE(label, nullptr) << "no label reads the table's";
+        const int k = key[1] - '1';
+        std::vector<QWidget*> controls;
+        if (setting.control == SettingControl::CheckBox)
+            controls = {f.Check1[k]};
+        else
+            controls = {f.Text1[k], f.HScroll1[k]};
+        EXPECT_GT(label->y(), previousTop) << "rows run from the top in this order";
+        previousTop = label->y();
+        int left = label->geometry().right();
+        for (QWidget* c : controls) {
+            EXPECT_EQ(c->y(), label->y()) << c->metaObject()->className();
+            EXPECT_GE(c->x(), left) << c->metaObject()->className();
+            left = c->geometry().right();
+        }
+        const QRgb colour = label->palette().color(QPalette::WindowText).rgb();
+        const QWidget* first = controls[0];
+        const QPalette::ColorRole role = qobject_cast<const QLineEdit*>(first) ? QPalette::Text : QPalette::WindowText;
+        EXPECT_EQ(first->palette().color(role).rgb(), colour);
+        focusOrder.push_back(controls.back());
+    }
+    for (size_t i = 0; i + 1 < focusOrder.size(); ++i) {
+        QWidget* next = focusOrder[i]->nextInFocusChain();
+        while (next && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+        if (qobject_cast<QLineEdit*>(next)) next = next->nextInFocusChain();
+        EXPECT_EQ(next, focusOrder[i + 1]) << "after row " << rows[i];
+    }
+}
+
+TEST_F(Dialog, BarsTakeTheTablesRangeAndSteps) {
+    Form2 f(store);
+    for (const SettingSpec& setting : kSettingsTable) {
+        if (setting.control != SettingControl::ScrollBar) continue;
+        const QScrollBar* bar = f.HScroll1[setting.key[1] - '1'];
+        EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+        EXPECT_EQ(bar->minimum(), setting.min) << setting.key;
+        EXPECT_EQ(bar->maximum(), setting.max) << setting.key;
+        EXPECT_EQ(bar->singleStep(), setting.smallStep) << setting.key;
+        EXPECT_EQ(bar->pageStep(), setting.largeStep) << setting.key;
+    }
+    for (const QCheckBox* box : f.Check1) EXPECT_TRUE(box->isTristate());
+}
+
+// The controls keep the positions they were placed at: columns at 8, 168 and
+// 200, rows 24 pixels apart, the buttons' row at 200.
+TEST_F(Dialog, ControlsStandAtTheirPlacedPositions) {
+    Form2 f(store);
+    EXPECT_EQ(f.Label1[7]->geometry(), QRect(8, 8, 329, 17));
+    const int checkRows[] = {40, 64, 88}, barRows[] = {120, 144, 168};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(f.Check1[k]->geometry(), QRect(168, checkRows[k], 161, 17)) << k;
+        EXPECT_EQ(f.Text1[k]->geometry(), QRect(168, barRows[k], 33, 18)) << k;
+        EXPECT_EQ(f.HScroll1[k]->geometry(), QRect(200, barRows[k], 137, 17)) << k;
+    }
+    for (QLabel* l : f.Label1) {
+        if (l && l != f.Label1[7]) {
+            EXPECT_EQ(l->x(), 8) << l->text().toStdString();
+        }
+    }
+    const std::pair<QPushButton*, int> buttons[] = {{f.Command3, 8}, {f.Command4, 80}, {f.Command1, 192}, {f.Command2, 272}};
+    for (const auto& [b, x] : buttons) EXPECT_EQ(b->geometry(), QRect(x, 200, 65, 25)) << b->text().toStdString();
+    EXPECT_EQ(f.Label1[5], nullptr);
+}
+
+// Labels in the proportional face, every other text in the fixed one, all
+// 12 pixels and bold; labels and check boxes black behind, buttons and bars
+// in the system's colours.
+TEST_F(Dialog, FacesAndColours) {
+    Form2 f(store);
+    const QPalette system = QApplication::palette();
+    EXPECT_EQ(f.Label1[7]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(f.Label1[7]->palette().color(QPalette::WindowText), QColor(Qt::white));
+    for (QWidget* w : Controls(f)) {
+        SCOPED_TRACE(w->metaObject()->className());
+        if (!qobject_cast<QScrollBar*>(w)) {
+            EXPECT_EQ(w->font().pixelSize(), 12);
+            EXPECT_TRUE(w->font().bold());
+            EXPECT_EQ(w->font().family(), qobject_cast<QLabel*>(w) ? u"ＭＳ Ｐゴシック"_s : u"ＭＳ ゴシック"_s);
+        }
+        if (auto* l = qobject_cast<QLabel*>(w)) {
             EXPECT_FALSE(l->autoFillBackground()) << "labels let the black show through";
-            EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, l == f.Label1[7] ? Qt::AlignHCenter : Qt::AlignLeft);
-        } else if (auto* b = qobject_cast<QCheckBox*>(c.w)) {
-            EXPECT_EQ(b->text(), c.text);
-            EXPECT_EQ(b->font().family(), u"ＭＳ ゴシック"_s);
-            EXPECT_EQ(b->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, c.colour);
+            if (l != f.Label1[7]) {
+                EXPECT_EQ(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+            }
+        } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
             EXPECT_EQ(b->palette().color(b->backgroundRole()), QColor(Qt::black));
             EXPECT_TRUE(b->autoFillBackground());
-            EXPECT_TRUE(b->isTristate());
-        } else if (auto* t = qobject_cast<QLineEdit*>(c.w)) {
-            EXPECT_EQ(t->text(), c.text);
-            EXPECT_EQ(t->font().family(), u"ＭＳ ゴシック"_s);
-            EXPECT_EQ(t->palette().color(QPalette::Text).rgb() & 0xFFFFFF, c.colour);
+        } else if (auto* t = qobject_cast<QLineEdit*>(w)) {
             EXPECT_EQ(t->palette().color(QPalette::Base), QColor(Qt::black));
             EXPECT_EQ(t->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        } else if (auto* p = qobject_cast<QPushButton*>(c.w)) {
-            EXPECT_EQ(p->text(), c.text);
-            EXPECT_EQ(p->font().family(), u"ＭＳ ゴシック"_s);
+        } else if (auto* p = qobject_cast<QPushButton*>(w)) {
             EXPECT_EQ(p->palette().color(QPalette::Button), system.color(QPalette::Button));
             EXPECT_EQ(p->palette().color(QPalette::ButtonText), system.color(QPalette::ButtonText));
         } else {
-            EXPECT_EQ(c.w->palette().color(QPalette::Window), system.color(QPalette::Window));
+            EXPECT_EQ(w->palette().color(QPalette::Window), system.color(QPalette::Window));
         }
     }
+    EXPECT_EQ(f.Check1[0]->text(), u"表示する"_s);
+    EXPECT_EQ(f.Check1[1]->text(), u"表示する"_s);
+    EXPECT_EQ(f.Check1[2]->text(), u"貼り付ける"_s);
+    const QStringList buttons{f.Command3->text(), f.Command4->text(), f.Command1->text(), f.Command2->text()};
+    EXPECT_EQ(buttons, (QStringList{u"元に戻す"_s, u"おすすめ"_s, u"決定"_s, u"取り消し"_s}));
+}
 
-    const struct { int min, max, page, start; } bars[] = {{5, 100, 20, 5}, {10, 500, 50, 100}, {1, 16, 3, 2}};
+// Before the settings load, the number boxes read 0 and the bars stand at
+// 5, 100 and 2.
+TEST_F(Dialog, ValuesBeforeTheSettingsLoad) {
+    Form2 f(store);
+    const int starts[] = {5, 100, 2};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(f.HScroll1[k]->orientation(), Qt::Horizontal);
-        EXPECT_EQ(f.HScroll1[k]->minimum(), bars[k].min) << k;
-        EXPECT_EQ(f.HScroll1[k]->maximum(), bars[k].max) << k;
-        EXPECT_EQ(f.HScroll1[k]->singleStep(), 1) << k;
-        EXPECT_EQ(f.HScroll1[k]->pageStep(), bars[k].page) << k;
-        EXPECT_EQ(f.HScroll1[k]->value(), bars[k].start) << k;
+        EXPECT_EQ(f.Text1[k]->text(), u"0"_s) << k;
+        EXPECT_EQ(f.HScroll1[k]->value(), starts[k]) << k;
     }
 }
 
