@@ -44,7 +44,7 @@ Section "Orvandel screen saver" SecMain
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" 1300
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" 600
 SectionEnd
 
 Section "Use Orvandel as the screen saver" SecCurrent
