@@ -67,13 +67,13 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
     QtTextRenderer text;
     std::unique_ptr<FpsReadout> fps;
     if (options.fps) fps = std::make_unique<FpsReadout>(text);
-    FrameLog log(std::getenv("ORVANDEL_FRAME_LOG"));
+    FrameLog frameLog(std::getenv("ORVANDEL_FRAME_LOG"));
     RealTicks realTicks;
     TickSource& ticks = run.ticks ? *run.ticks : realTicks;
 
-    HostedHost host(*window, ticks, fps.get(), log, run.shmFiles);
+    HostedHost host(*window, ticks, fps.get(), frameLog, run.shmFiles);
     const ImagePresenter& presenter = host.Presenter();
-    log.Note("window " + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
+    frameLog.Note("window " + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
              (!presenter.SharedMemory() ? " plain images"
               : presenter.MemoryFiles() ? " shared-memory images (memory files)"
                                         : " shared-memory images (System V segments)"));
