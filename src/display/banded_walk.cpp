@@ -19,10 +19,10 @@ constexpr int kBandsPerThread = 4;
 
 }  // namespace
 
-void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k) {
+void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k) {
     const int64_t height = target.Height();
     BandPool* pool = target.Bands();
-    if (!pool || pool->Threads() == 1) {
+    if (pool->Threads() == 1) {
         walk(p, n, target, k, 0, height);
         return;
     }
