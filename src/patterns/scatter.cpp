@@ -1,7 +1,6 @@
 #include "patterns/scatter.h"
 
-#include <cmath>
-
+#include "base/exact_math.h"
 #include "particles/draw_arithmetic.h"
 #include "particles/kinds.h"
 
@@ -15,8 +14,8 @@ double DrawFullTurn(Sim& sim) { return (sim.Draw() * 3.14159) * 2; }
 }  // namespace
 
 Velocity ScatterVelocity(double theta, double phi, float s, const BurstOrigin& o) {
-    const double sinTheta = std::sin(theta);
-    return {o.VX + sinTheta * s * std::cos(phi), o.VY + s * std::cos(theta), o.VZ + sinTheta * s * std::sin(phi)};
+    const SinCosValue t = SinCos(theta), p = SinCos(phi);
+    return {o.VX + t.sin * s * p.cos, o.VY + s * t.cos, o.VZ + t.sin * s * p.sin};
 }
 
 void SpFire1(Sim& sim, const BurstOrigin& o) {

@@ -7,16 +7,17 @@
 namespace orv {
 
 FrameTurns MakeFrameTurns(float beta, float alpha, double unit) {
-    const double a = alpha * unit;
-    const double b = beta * unit;
-    return {std::cos(a), std::sin(a), std::cos(b), std::sin(b)};
+    const SinCosValue a = SinCos(alpha * unit);
+    const SinCosValue b = SinCos(beta * unit);
+    return {a.cos, a.sin, b.cos, b.sin};
 }
 
 Velocity RingVelocity(const FrameTurns& t, double sinTheta, double cosTheta, double phi, double s,
                       const BurstOrigin& o) {
-    const double a = sinTheta * s * std::cos(phi);
+    const SinCosValue turn = SinCos(phi);
+    const double a = sinTheta * s * turn.cos;
     const double b = s * cosTheta;
-    const double e = sinTheta * s * std::sin(phi);
+    const double e = sinTheta * s * turn.sin;
     const double p = -b * t.cosAlpha + e * t.sinAlpha;
     const double q = b * t.sinAlpha + e * t.cosAlpha;
     return {-a * t.cosBeta + p * t.sinBeta + o.VX, p * t.cosBeta + a * t.sinBeta + o.VY, q + o.VZ};

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
+#include "base/exact_math.h"
 #include "particles/sim.h"
 #include "patterns/burst_origin.h"
 
@@ -41,8 +41,8 @@ Velocity RingVelocity(const FrameTurns& turns, double sinTheta, double cosTheta,
 template <class SpawnOne>
 void ForEachRingParticle(const FrameTurns& turns, double theta, double scale, double s, const BurstOrigin& o,
                          SpawnOne&& spawn) {
-    const double sinTheta = std::sin(theta);
-    const double cosTheta = std::cos(theta);
+    const SinCosValue t = SinCos(theta);
+    const double sinTheta = t.sin, cosTheta = t.cos;
     const double n = scale * sinTheta;
     const double delta = n != 0 ? (3.141592 / n) * 2 : 0;
     for (int i = 0; i <= n; ++i) spawn(RingVelocity(turns, sinTheta, cosTheta, i * delta, s, o));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/exact_math.h"
 #include "base/failure.h"
 #include "display/colour.h"
 #include "render/get_angl.h"
@@ -45,8 +46,9 @@ TailShape MakeTailShape(const Particle& p, const ViewTerms& view, double H) {
     t.L = 50 * std::sqrt(qx * qx + qy * qy);
     if (t.L < 1) t.L = 1;
     t.a = Sub16(GetAngl(vxr, p.VY), 90);
-    t.c = H * std::cos(t.a * 3.14159 / 180);
-    t.s = H * std::sin(t.a * 3.14159 / 180);
+    const SinCosValue turn = SinCos(t.a * 3.14159 / 180);
+    t.c = H * turn.cos;
+    t.s = H * turn.sin;
     return t;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/exact_math.h"
+
 namespace orv {
 
 namespace {
@@ -49,11 +51,11 @@ void AdvanceCamera(Camera& cam, DrawSource& random) {
     }
 
     // 3.14159, not pi.
-    const double a = cam.ViewAngle * (3.14159 / 180);
-    cam.ViewShiftX = cam.ViewRadius * std::sin(a);
-    cam.ViewShiftZ = cam.ViewRadius * std::cos(a);
-    cam.ViewCos = std::cos(a);
-    cam.ViewSin = std::sin(a);
+    const SinCosValue a = SinCos(cam.ViewAngle * (3.14159 / 180));
+    cam.ViewShiftX = cam.ViewRadius * a.sin;
+    cam.ViewShiftZ = cam.ViewRadius * a.cos;
+    cam.ViewCos = a.cos;
+    cam.ViewSin = a.sin;
 }
 
 void AdvanceCamera(Camera& camera, Random& random) {

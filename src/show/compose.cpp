@@ -25,12 +25,12 @@ void DrawOverlays(ShowState& show) {
     device.SetTexture(0, nullptr);
     MIX_DRAW_MODE(device);
 
-    if (show.clock.ShowClock < kStatusUntil) {
+    if (show.ShowOverlays && show.clock.ShowClock < kStatusUntil) {
         for (const OverlayBox& b : StatusBoxes(show.camera.ViewAngle, show.camera.ViewRadius, show.particles.LiveCount))
             DrawOverlayBox(show, b);
     }
 
-    if (const auto picture = PictureBox(show.clock.ShowClock, d.ScreenW)) {
+    if (const auto picture = PictureBox(show.clock.ShowClock, d.ScreenW); picture && show.ShowOverlays) {
         device.SetTexture(0, d.PictureTexture.get());
         DrawOverlayBox(show, *picture);
         device.SetTexture(0, nullptr);
@@ -54,7 +54,8 @@ void DrawAfterimageFade(ShowState& show) {
 
 void DrawLoadBar(ShowState& show) {
     const DisplayObjects& d = show.display;
-    if (show.clock.ShowClock < kStatusUntil) DrawOverlayBox(show, LoadBar(show.clock.LoadRatio, d.ScreenW, d.ScreenH));
+    if (show.ShowOverlays && show.clock.ShowClock < kStatusUntil)
+        DrawOverlayBox(show, LoadBar(show.clock.LoadRatio, d.ScreenW, d.ScreenH));
 }
 
 }  // namespace orv

@@ -30,6 +30,10 @@ void StartUp(ShowState& show);
 // One frame: simulate, draw, put on the screen, pace.
 void RunFrame(ShowState& show);
 
+// Start-up's text colour and font for the back surface, which composition's
+// one line of text uses.
+void PrepareBackSurfaceText(Surface& back);
+
 // The failure handler's steps, ending the program with status 1.
 [[noreturn]] void HandleShowFailure(ShowState& show);
 

@@ -38,4 +38,9 @@ std::optional<OverlayBox> PictureBox(int32_t ShowClock, int16_t ScreenW);
 // The load bar along the bottom edge: LoadRatio of the screen's width.
 OverlayBox LoadBar(double LoadRatio, int16_t ScreenW, int16_t ScreenH);
 
+// Whether the status display (514 pixels wide), the load bar and the title
+// picture (256 x 128) leave most of a picture of this size free: from
+// 640 x 480 on. In a host's preview they would cover most of it.
+constexpr bool OverlaysFit(int width, int height) { return width >= 640 && height >= 480; }
+
 }  // namespace orv

@@ -35,6 +35,9 @@ struct ShowState {
     int16_t UseTexture = 1;
     int16_t ShowTails = 1;
     int16_t ShowBursts = 1;
+    // The status display, load bar and title picture; the hosted saver leaves
+    // them out of windows too small for them (OverlaysFit).
+    bool ShowOverlays = true;
 
     // The one vertex buffer every sprite and box is drawn from.
     std::array<TLVertex, 4> QuadVertices{};

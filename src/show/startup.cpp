@@ -6,6 +6,11 @@
 
 namespace orv {
 
+void PrepareBackSurfaceText(Surface& back) {
+    back.SetForeColor(0xC0C0FF);
+    back.SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+}
+
 void LoadShow(ShowState& show, uint32_t seed, const TitlePicture& title, TextRenderer* text, BandPool* bands) {
     show.random.Seed(seed);
     const Surface picture = title.Load();
@@ -43,8 +48,7 @@ void StartUp(ShowState& show) {
     show.ShowTails = ShowTailsSetting(show.settings);
     show.ShowBursts = ShowBurstsSetting(show.settings);
 
-    d.BackSurface->SetForeColor(0xC0C0FF);
-    d.BackSurface->SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+    PrepareBackSurfaceText(*d.BackSurface);
 
     show.clock.LastFrameTick = show.host.GetTickCount();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/exact_math.h"
 #include "particles/draw_arithmetic.h"
 #include "particles/kinds.h"
 #include "particles/spawn.h"
@@ -35,7 +36,8 @@ void Bom2(Sim& sim, int i) {
 }
 
 Velocity SplitVelocity(double a, double b, float s, const BurstOrigin& o) {
-    return {std::cos(a) * s * std::sin(b) + o.VX, std::cos(b) * s + o.VY, std::sin(a) * s * std::sin(b) + o.VZ};
+    const SinCosValue p = SinCos(a), q = SinCos(b);
+    return {p.cos * s * q.sin + o.VX, q.cos * s + o.VY, p.sin * s * q.sin + o.VZ};
 }
 
 void Bom3(Sim& sim, int i) {

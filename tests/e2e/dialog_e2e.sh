@@ -37,6 +37,10 @@ open_dialog /c
 size=$(xwininfo -id "$win" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}')
 [ "$size" = "345x233" ] || fail "client area $size"
 
+echo "-- the dialog has no owner window at the X level"
+owner=$(xprop -id "$win" WM_TRANSIENT_FOR)
+[[ "$owner" == *"not found"* ]] || fail "the dialog has an owner: $owner"
+
 echo "-- recommended, then OK, writes the recommended values and ends"
 click "$win" "$RECOMMENDED"
 [ ! -e "$settings" ] || fail "recommended wrote the settings"

@@ -12,6 +12,7 @@ export QT_QPA_PLATFORM=xcb
 
 SCREEN_W=${SCREEN_W:-1024}
 SCREEN_H=${SCREEN_H:-768}
+SCREEN_DEPTH=${SCREEN_DEPTH:-24}
 XVFB_PID=
 PIDS=()
 
@@ -25,14 +26,22 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A display of its own even when another test starts one at the same moment:
-# Xvfb picks a free number itself and reports it once it is ready.
+# Xvfb picks a free number itself and reports it once it is ready. Further
+# arguments go to Xvfb.
 start_xvfb() {
     local fifo=$WORK/displayfd n
+    rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x${SCREEN_DEPTH}" -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     read -r -t 10 n <"$fifo" || fail "no Xvfb display could be started"
     export DISPLAY=":$n"
+}
+
+stop_xvfb() {
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
 }
 
 # wait_for_window NAME SECONDS: prints the window id once a window of that title is mapped.

@@ -18,12 +18,13 @@ TEST(RenderOptions, Defaults) {
     EXPECT_TRUE(p.options->settings.empty());
     EXPECT_TRUE(p.options->tableFile.empty());
     EXPECT_TRUE(p.options->cameraFile.empty());
+    EXPECT_FALSE(p.options->hosted);
 }
 
 TEST(RenderOptions, EveryOption) {
     const ParsedOptions p = ParseRenderOptions({"--seed", "4294967295", "--frames", "6000", "--frame-ms", "250",
                                                 "--size", "640x480", "--setting", "O1=5", "--setting", "C2=0",
-                                                "--table", "t.csv", "--camera", "c.csv"});
+                                                "--table", "t.csv", "--camera", "c.csv", "--hosted"});
     ASSERT_TRUE(p.options) << p.error;
     const RenderOptions& o = *p.options;
     EXPECT_EQ(o.seed, 4294967295u);
@@ -36,6 +37,7 @@ TEST(RenderOptions, EveryOption) {
     EXPECT_EQ(o.settings[1], (std::pair<std::string, std::string>{"C2", "0"}));
     EXPECT_EQ(o.tableFile, "t.csv");
     EXPECT_EQ(o.cameraFile, "c.csv");
+    EXPECT_TRUE(o.hosted);
 }
 
 TEST(RenderOptions, WrongLinesAreRefusedWithAReason) {

@@ -158,6 +158,37 @@ TEST_F(RenderRunTest, SlowFramesRunExtraSteps) {
     EXPECT_GT(third, 3 * (first * 4 / 5));
 }
 
+// Keeps the primary surface after the last frame and whether the overlays were on.
+class LastPicture : public FrameOutput {
+public:
+    void AfterFrame(const ShowState& show, int) override {
+        const Surface& p = *show.display.Primary;
+        pixels.assign(p.Pixels(), p.Pixels() + static_cast<size_t>(p.Width()) * p.Height());
+        overlays = show.ShowOverlays;
+    }
+    std::vector<uint32_t> pixels;
+    bool overlays = true;
+};
+
+TEST_F(RenderRunTest, HostedLeavesTheOverlaysOutBelow640By480Only) {
+    const struct { int w, h; bool overlays; } cases[] = {{320, 240, false}, {639, 480, false}, {640, 480, true}};
+    for (const auto& c : cases) {
+        RenderOptions o = Small(20);
+        o.width = c.w, o.height = c.h;
+        LastPicture plain, hosted;
+        ASSERT_EQ(Run(o, {&plain}).status, 0);
+        o.hosted = true;
+        ASSERT_EQ(Run(o, {&hosted}).status, 0);
+        EXPECT_TRUE(plain.overlays);
+        EXPECT_EQ(hosted.overlays, c.overlays) << c.w << "x" << c.h;
+        EXPECT_EQ(hosted.pixels == plain.pixels, c.overlays) << c.w << "x" << c.h;
+        // The frame of the status display's angle gauge, at (50, 20), is
+        // dark without the overlays.
+        const uint32_t gauge = hosted.pixels[static_cast<size_t>(20) * c.w + 50];
+        EXPECT_EQ(gauge != 0, c.overlays) << c.w << "x" << c.h;
+    }
+}
+
 // A fault planted after frame 3 makes frame 4 fail.
 class PlantOverflow : public FrameOutput {
 public:

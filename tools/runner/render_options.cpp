@@ -55,6 +55,10 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
+        if (name == "--hosted") {
+            o.hosted = true;
+            continue;
+        }
         if (!TakesAValue(name)) return Wrong("unknown option '" + name + "'");
         if (i + 1 >= args.size()) return Wrong(name + " needs a value");
         const std::string& value = args[++i];
@@ -100,6 +104,7 @@ std::string RenderUsage() {
     return "usage: orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]\n"
            "                       [--setting KEY=VALUE]... [--table FILE] [--camera FILE]\n"
            "                       [--png-dir DIR] [--every K] [--timing FILE] [--threads N]\n"
+           "                       [--hosted]\n"
            "\n"
            "Runs the show's start-up and frames on a virtual clock, with no window and no sleep.\n"
            "  --seed N             seed of the random source (default 1)\n"
@@ -114,6 +119,8 @@ std::string RenderUsage() {
            "  --timing FILE        CSV of each frame's wall-clock and processor time in microseconds\n"
            "  --threads N          drawing threads (default as the show chooses: one for every\n"
            "                       two million pixels, at most 8); the pictures are the same for every N\n"
+           "  --hosted             as the hosted saver draws into a host's window: below 640 x 480\n"
+           "                       without the status display, load bar and title picture\n"
            "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"
            "3 the show failed (the line on stderr names the frame).\n";
 }

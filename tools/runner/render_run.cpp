@@ -5,6 +5,7 @@
 #include "display/band_pool.h"
 #include "show/main_loop.h"
 #include "show/memory_settings.h"
+#include "show/overlay_boxes.h"
 #include "show/virtual_host.h"
 
 namespace orv {
@@ -19,6 +20,7 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
     int frame = 0;
     try {
         LoadShow(show, options.seed, title, text, &bands);
+        show.ShowOverlays = !options.hosted || OverlaysFit(options.width, options.height);
         BeginShow(show);
         // The clock moves only in the pacing at the end of a frame; move it
         // once here so the first frame, too, lasts frameMs end to end.

@@ -1,32 +1,70 @@
 #pragma once
 
-#include <memory>
+#include <string>
 
-#include <QLockFile>
 #include <QString>
 
 #include "show/single_copy_lock.h"
 
 namespace orv {
 
-// The single-copy lock seam on Qt: a QLockFile in a private per-user
-// directory, held for the life of the process so that a second copy, in any
-// mode, ends at once. A lock left by a dead process is taken over.
+// Why a folder cannot hold the lock, or why the lock cannot be taken there.
+struct LockTrouble {
+    enum class Reason {
+        Unset,           // the variable that names the folder is empty
+        NotAbsolute,     // or holds a relative path
+        System,          // `error` holds the errno
+        NotAFolder,      // `fileType` holds the S_IFMT bits of what is there
+        NotOurs,         // owned by the user `owner`
+        OpenToOthers,    // `mode` gives others access
+        NotRegularFile,  // the lock file itself; `fileType` says what it is
+    };
+    Reason reason = Reason::Unset;
+    QString path;  // the folder, or the lock file; for Unset the variable's name
+    int error = 0;
+    unsigned fileType = 0;
+    unsigned mode = 0;
+    unsigned owner = 0;
+
+    std::string English() const;
+    QString Japanese() const;
+};
+
+// The single-copy lock seam on Qt, held for the life of the process so that a
+// second copy, in any mode, ends at once. The kernel holds it (an flock on the lock file) and lets it go when the
+// process ends, however it ends; what the file holds never counts, so an empty,
+// damaged or foreign file is simply taken.
 class InstanceLock : public SingleCopyLock {
 public:
     InstanceLock();
     ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // False when another running copy holds the lock, or no lock can be made.
+    // False when another running copy holds the lock, or when no lock can be
+    // made (Failed tells which).
     bool TryAcquire() override;
     void Release() override;
 
-    // The per-user directory for the lock: the session's runtime directory when
-    // it is ours alone, else a private folder in the user's cache directory.
-    static QString LockDirectory();
+    // The last TryAcquire found no safe place for the lock or could not take
+    // it there; the whole story in one line, and for a message box.
+    bool Failed() const { return m_failed; }
+    std::string FailureLine() const;
+    QString FailureMessage() const;
+
+    // The per-user folder for the lock: the session's runtime folder when it
+    // is ours alone, else the folder "orvandel" in the user's cache folder,
+    // made with mode 0700 and taken only if it is a folder of ours that nobody
+    // else may enter. Nothing is ever chmod-ed. Empty when neither will do;
+    // `runtime` and `fallback` then say why.
+    static QString LockDirectory(LockTrouble* runtime = nullptr, LockTrouble* fallback = nullptr);
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
+    LockTrouble m_runtime;   // why the runtime folder was passed over
+    LockTrouble m_trouble;   // what failed
+    bool m_failed = false;
+    bool m_noFolder = false;  // no folder at all, or the lock in it failed
 };
 
 }  // namespace orv

@@ -1,4 +1,8 @@
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,32 +13,57 @@
 #include "shells/qt/instance_lock.h"
 #include "shells/qt/options_mode.h"
 #include "shells/qt/settings_store.h"
+#include "shells/qt/toolkit_start.h"
+#include "shells/x11/hosted_main.h"
 
 namespace {
 
+void PrintLine(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
 // Before the show arms its own handler, and in options mode, a failure shows
-// one generic error box and ends the program.
+// one generic error box and ends the program. Its text is the failure's own,
+// which the program writes in English throughout; a Japanese frame around it
+// would mix two languages in one message.
 int ReportRunTimeError(const char* what) {
+    PrintLine(std::string("orvandel: run-time error: ") + what);
     // The show window stays on top of everything and would hide the box.
     for (QWindow* window : QGuiApplication::topLevelWindows()) window->hide();
-    QMessageBox::critical(nullptr, QStringLiteral("Orvandel"),
-                          QStringLiteral("A run-time error ended the program.\n\n%1").arg(QString::fromUtf8(what)));
+    orv::ShowMessage(QMessageBox::Critical,
+                     QStringLiteral("A run-time error ended the program.\n\n%1").arg(QString::fromUtf8(what)),
+                     QStringLiteral("Orvandel"));
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A screen-saver host's command line or environment comes before the switch.
+    if (orv::SelectsHostedMode(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW")))
+        return orv::HostedMain(argc, argv);
+
     const QString argumentText = orv::ArgumentText(argc, argv);
     const orv::LaunchMode mode = orv::ModeOf(argumentText);
 
-    orv::InstanceLock lock;
-    if (!lock.TryAcquire()) return 0;
     // A second copy and the preview end before Qt is started, so they end
     // quietly even where no display can be opened.
+    orv::InstanceLock lock;
+    if (!lock.TryAcquire()) {
+        if (!lock.Failed()) return 0;  // another copy runs
+        PrintLine(lock.FailureLine());
+        // The dialog's user may never see stderr; the show must not put up a box.
+        if (mode == orv::LaunchMode::Options) {
+            orv::ToolkitStart start;
+            start.Quiet();
+            QApplication app(argc, argv);
+            orv::ShowMessage(QMessageBox::Critical, lock.FailureMessage());
+        }
+        return 1;
+    }
     if (mode == orv::LaunchMode::Preview) return 0;
 
+    orv::ToolkitStart start;
     QApplication app(argc, argv);
+    start.Started();
     QApplication::setOrganizationName(QStringLiteral("Orvandel"));
     QApplication::setApplicationName(QStringLiteral("Orvandel"));
 

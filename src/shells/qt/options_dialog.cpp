@@ -1,5 +1,6 @@
 #include "shells/qt/options_dialog.h"
 
+#include <cstdio>
 #include <optional>
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 
 #include "base/setting_text.h"
 #include "base/settings_table.h"
+#include "shells/qt/settings_file.h"
 
 namespace orv {
 
@@ -116,8 +118,10 @@ QString Shown(const std::string& text) {
 }  // namespace
 
 Form2::Form2(SettingsStore& store) : QWidget(nullptr), m_store(store) {
-    // A fixed border with a close box only; no owner, so the window manager places it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A fixed border with a close box only; no owner, so the window manager
+    // places it. Not of the dialog type: the toolkit would make such a window
+    // transient for a hidden window of its own, an owner at the X level.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(kCaption);
     setWindowIcon(QIcon(QStringLiteral(":/orvandel/orvandel.png")));
@@ -234,9 +238,15 @@ void Form2::SetValue(const SettingSpec& setting, int value) {
         HScroll1[k]->setValue(value);
 }
 
-QString Form2::WriteFailedMessage(const char* what) {
-    return QStringLiteral("設定を保存できませんでした。\n\n%1\n\n設定ファイルは変更されていません。")
-        .arg(QString::fromUtf8(what));
+QString Form2::Caption() { return kCaption; }
+
+QString Form2::UnusableStoreMessage(const StoreTrouble& trouble) {
+    return QStringLiteral("%1\n\n既定の値で表示します。このファイルは置き換えないため、取り除くか直すまで設定は保存できません。")
+        .arg(trouble.Japanese());
+}
+
+QString Form2::WriteFailedMessage(const StoreTrouble& trouble) {
+    return QStringLiteral("設定を保存できませんでした。\n\n%1\n\n設定ファイルは変更されていません。").arg(trouble.Japanese());
 }
 
 void Form2::HScroll1_Change() {
@@ -252,9 +262,15 @@ void Form2::Command1_Click() {
         keyTexts.emplace_back(std::string(setting.key), std::to_string(Value(setting)));
     try {
         m_store.WriteSettings(keyTexts);
-    } catch (const std::exception& e) {
+    } catch (const StoreError& e) {
         // The file is as it was; the dialog stays open to try again or cancel.
-        QMessageBox::warning(this, kCaption, WriteFailedMessage(e.what()));
+        std::fprintf(stderr, "orvandel: %s\n", e.what());
+        QMessageBox::warning(this, kCaption, WriteFailedMessage(e.trouble));
+        return;
+    } catch (const std::exception& e) {
+        // Not the file's fault (memory, say): the reason in English goes to stderr only.
+        std::fprintf(stderr, "orvandel: cannot save the settings: %s\n", e.what());
+        QMessageBox::warning(this, kCaption, QStringLiteral("設定を保存できませんでした。\n\n設定ファイルは変更されていません。"));
         return;
     }
     close();

@@ -18,6 +18,8 @@ class QScrollBar;
 
 namespace orv {
 
+struct StoreTrouble;
+
 // The options dialog: the six settings as three check boxes and three scroll
 // bars, each bar mirrored by a number box, and the buttons OK, cancel,
 // defaults and recommended. OK writes all six and ends the dialog; every
@@ -38,10 +40,14 @@ public:
     // The six settings into the controls, in their order. Nothing is written.
     std::vector<Refused> Load();
 
+    static QString Caption();
     // The message naming each refused setting and its stored text.
     static QString RefusedMessage(const std::vector<Refused>& refused);
-    // The message for a failed save; `what` names the file and the reason.
-    static QString WriteFailedMessage(const char* what);
+    // The message for a settings file that cannot be used: what is wrong with
+    // it, and that the dialog opens with the defaults.
+    static QString UnusableStoreMessage(const StoreTrouble& trouble);
+    // The message for a failed save, naming the file and the reason.
+    static QString WriteFailedMessage(const StoreTrouble& trouble);
 
     // The controls. Each label keeps a fixed index and no row uses 5, so
     // Label1[5] stays null.

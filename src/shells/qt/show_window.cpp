@@ -16,7 +16,7 @@
 namespace orv {
 
 Form1::Form1(const SettingsSource& settings, SingleCopyLock& lock)
-    : m_host(*this, lock), m_show(m_host, settings) {
+    : m_host(*this, lock), m_show(m_host, settings), m_covers([this] { Click(); }, [this] { Unload(); }) {
     QScreen* screen = QGuiApplication::primaryScreen();
     setTitle(QStringLiteral("Form1"));
     // A tool window stays out of the task bar; frameless and on top, it covers the screen.
@@ -30,6 +30,7 @@ Form1::~Form1() = default;
 
 void Form1::Load() {
     showFullScreen();
+    m_covers.Show(QGuiApplication::primaryScreen());
     QCoreApplication::processEvents();
 
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -50,6 +51,10 @@ void Form1::exposeEvent(QExposeEvent*) {
 
 void Form1::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    Click();
+}
+
+void Form1::Click() {
     if (m_show.display.DDraw) m_show.display.DDraw->RestoreDisplayMode();
     Mouse_cu(m_host, -1);
     m_host.EndProgram(0);
@@ -57,6 +62,10 @@ void Form1::mousePressEvent(QMouseEvent* event) {
 
 void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
+    Unload();
+}
+
+void Form1::Unload() {
     DisplayObjects& d = m_show.display;
     d.Device.reset();
     d.D3D.reset();

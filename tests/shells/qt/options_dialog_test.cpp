@@ -1,6 +1,8 @@
 #include "shells/qt/options_dialog.h"
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 #include <QApplication>
@@ -96,6 +98,7 @@ TEST_F(Dialog, AFixedBlackWindowWithACloseBoxOnly) {
     const Qt::WindowFlags flags = f.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(f.windowType(), Qt::Window) << "a window of the dialog type gets an owner at the X level";
     EXPECT_EQ(f.grab().toImage().pixelColor(4, 195), QColor(Qt::black));
 }
 
@@ -439,6 +442,56 @@ TEST_F(Dialog, RunShowsTheMessageBeforeTheDialogAndEndsWithStatusZero) {
     EXPECT_TRUE(boxes.texts[0].contains(u"O2"_s));
     EXPECT_TRUE(dialogSeenAfterMessage);
     EXPECT_EQ(ReadBytes(SettingsFile()), QByteArray("[Option]\nO2=5\n"));
+}
+
+TEST_F(Dialog, UnusableStoreOpensWithTheDefaultsSaysWhyAndIsNeverReplaced) {
+    const QByteArray path = QFile::encodeName(SettingsFile());
+    const struct { const char* what; std::function<void()> make; const char16_t* why; } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }, u"名前付きパイプです"},
+        {"a link to /dev/urandom", [&] { ASSERT_EQ(::symlink("/dev/urandom", path.constData()), 0); }, u"デバイスです"},
+        {"a 10 MB file", [&] { WriteBytes(SettingsFile(), "[Option]\nO1=7\n" + QByteArray(10 << 20, '\n')); },
+         u"大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.constData(), &before), 0);
+        ::alarm(20);  // a read that blocks ends the test program instead of hanging it
+        QStringList shown;
+        std::vector<Qt::CheckState> ticks;
+        int clicks = 0;
+        MessageBoxes boxes([&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* f = qobject_cast<Form2*>(w);
+                if (!f || !f->isVisible()) continue;
+                if (clicks++ == 0) {
+                    for (QLineEdit* t : f->Text1) shown << t->text();
+                    for (QCheckBox* b : f->Check1) ticks.push_back(b->checkState());
+                    // OK, refused with a message; queued, as the timer does not fire inside itself.
+                    QMetaObject::invokeMethod(f->Command1, &QPushButton::click, Qt::QueuedConnection);
+                } else if (clicks == 2) {
+                    f->Command2->click();
+                }
+            }
+        });
+        EXPECT_EQ(RunOptionsDialog(), 0) << c.what;
+        ::alarm(0);
+        EXPECT_EQ(shown, (QStringList{u" 20"_s, u" 50"_s, u" 6"_s})) << c.what;
+        EXPECT_EQ(ticks, kAllTicked) << c.what;
+        ASSERT_EQ(boxes.texts.size(), 2) << c.what;
+        const QString why = QString::fromUtf16(c.why);
+        for (const QString& part : {SettingsFile(), why, u"既定の値で表示します"_s})
+            EXPECT_TRUE(boxes.texts[0].contains(part)) << boxes.texts[0].toStdString();
+        for (const QString& part : {u"設定を保存できませんでした"_s, SettingsFile(), why})
+            EXPECT_TRUE(boxes.texts[1].contains(part)) << boxes.texts[1].toStdString();
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+        ::unlink(path.constData());
+    }
 }
 
 }  // namespace

@@ -1,10 +1,24 @@
 #include "shells/qt/settings_store.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -153,6 +167,169 @@ TEST_F(Store, MissingFolderIsMadeAndPermissionsAreKept) {
     ASSERT_TRUE(QFile::setPermissions(SettingsFile(), mode));
     store.WriteSettings({{"O1", "30"}});
     EXPECT_EQ(QFile::permissions(SettingsFile()) & all, mode);
+}
+
+// Bounded waiting: a read that blocks ends the test program instead of hanging it.
+class Deadline {
+public:
+    explicit Deadline(unsigned seconds) { ::alarm(seconds); }
+    ~Deadline() { ::alarm(0); }
+};
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+TEST_F(Store, AnythingButARegularFileOfAtMostOneMebibyteReadsAsDefaultsAndIsNeverReplaced) {
+    const QByteArray path = Native(SettingsFile());
+    const QByteArray big(10 << 20, 'x');
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        StoreTrouble::Reason reason;
+        const char* english;
+        const char16_t* japanese;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }, StoreTrouble::Reason::NotRegularFile,
+         "it is a FIFO, not a regular file", u"名前付きパイプ"},
+        {"a link to /dev/urandom", [&] { ASSERT_EQ(::symlink("/dev/urandom", path.constData()), 0); },
+         StoreTrouble::Reason::NotRegularFile, "it is a character device", u"デバイス"},
+        {"a link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", path.constData()), 0); },
+         StoreTrouble::Reason::NotRegularFile, "it is a character device", u"デバイス"},
+        {"a folder", [&] { ASSERT_EQ(::mkdir(path.constData(), 0700), 0); }, StoreTrouble::Reason::NotRegularFile,
+         "it is a folder", u"フォルダ"},
+        {"a 10 MB file", [&] { WriteBytes(SettingsFile(), "[Option]\nO1=7\n" + big); }, StoreTrouble::Reason::TooLarge,
+         "larger than 1 MiB", u"大きすぎます"},
+        {"one byte over 1 MiB", [&] { WriteBytes(SettingsFile(), "[Option]\nO1=7\n" + big.first((1 << 20) - 13)); },
+         StoreTrouble::Reason::TooLarge, "larger than 1 MiB", u"大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(path.constData(), &before), 0);
+        {
+            const Deadline deadline(10);
+            for (const auto& [key, value] : {std::pair{"O1", 20}, {"O2", 50}, {"C3", 1}})
+                EXPECT_EQ(store.ReadSetting(key, value), std::to_string(value)) << c.what;
+            const std::optional<StoreTrouble> trouble = store.ReadTrouble();
+            ASSERT_TRUE(trouble) << c.what;
+            EXPECT_EQ(trouble->reason, c.reason) << c.what;
+            const std::string english = trouble->English();
+            EXPECT_NE(english.find("cannot read the settings file " + path.toStdString() + ": "), std::string::npos) << english;
+            EXPECT_NE(english.find(c.english), std::string::npos) << english;
+            EXPECT_TRUE(trouble->Japanese().contains(QString::fromUtf16(c.japanese))) << trouble->Japanese().toStdString();
+
+            try {
+                store.WriteSettings(kRecommended);
+                ADD_FAILURE() << c.what << " was replaced";
+            } catch (const StoreError& e) {
+                EXPECT_EQ(e.trouble.reason, c.reason) << c.what;
+            }
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+        ::unlink(path.constData());
+        ::rmdir(path.constData());
+    }
+}
+
+TEST_F(Store, FileOfExactlyOneMebibyteIsStillRead) {
+    const QByteArray head = "[Option]\n; ", tail = "\nO1=7\n";
+    const QByteArray data = head + QByteArray((1 << 20) - head.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(data.size(), 1 << 20);
+    WriteBytes(SettingsFile(), data);
+    EXPECT_EQ(store.ReadSetting("O1", 20), "7");
+    EXPECT_FALSE(store.ReadTrouble());
+}
+
+TEST_F(Store, LinkToARegularFileIsFollowedAndItsTargetReplaced) {
+    QTemporaryDir dotfiles;
+    const QString target = dotfiles.path() + u"/Orvandel.ini"_s;
+    WriteBytes(target, "[Option]\nO1=9\n");
+    ASSERT_EQ(::symlink(Native(target).constData(), Native(SettingsFile()).constData()), 0);
+    EXPECT_EQ(store.ReadSetting("O1", 20), "9");
+    store.WriteSettings({{"O1", "30"}});
+    EXPECT_TRUE(QFileInfo(SettingsFile()).isSymLink()) << "the link was replaced by a file";
+    EXPECT_EQ(ReadBytes(target), QByteArray("[Option]\nO1=30\n"));
+    EXPECT_EQ(QDir(dotfiles.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Orvandel.ini"_s});
+}
+
+TEST_F(Store, AWriterWaitsForTheOtherAndLeavesNoLockBehind) {
+    // Another writer holds the lock beside the file for a moment.
+    const QByteArray lockPath = Native(SettingsFile() + u".lock"_s);
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::unlink(lockPath.constData());
+        ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    store.WriteSettings({{"O1", "30"}});
+    const auto waited = std::chrono::steady_clock::now() - start;
+    other.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_EQ(store.ReadSetting("O1", 20), "30");
+    EXPECT_EQ(FilesInConfigHome(), QStringList{u"Orvandel.ini"_s});
+}
+
+// A save onto a full file system: a small tmpfs over the settings folder, in a
+// mount namespace of this test program's own. Needs the right to mount.
+TEST_F(Store, SaveOntoAFullFileSystemSaysThereIsNoSpaceAndLeavesTheOldFileWhole) {
+    if (::unshare(CLONE_NEWNS) != 0) GTEST_SKIP() << "no mount namespace: " << std::strerror(errno);
+    ASSERT_EQ(::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    const QByteArray home = Native(test::ConfigHome());
+    if (::mount("tmpfs", home.constData(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    const QByteArray before = "[Option]\nO1=5\nO2=10\n";
+    WriteBytes(SettingsFile(), before);
+    {
+        QFile filler(test::ConfigHome() + u"/filler"_s);
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    try {
+        store.WriteSettings(kRecommended);
+        ADD_FAILURE() << "a save onto a full disk was reported as success";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.trouble.error, ENOSPC);
+        EXPECT_NE(std::string(e.what()).find(SettingsFile().toStdString() + ": No space left on device"), std::string::npos)
+            << e.what();
+        EXPECT_TRUE(e.trouble.Japanese().contains(u"デバイスに空き領域がありません"_s)) << e.trouble.Japanese().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(SettingsFile()), before);
+    QStringList files = FilesInConfigHome();
+    files.sort();
+    EXPECT_EQ(files, (QStringList{u"Orvandel.ini"_s, u"filler"_s})) << "a lock or temporary file was left behind";
+    ASSERT_EQ(::umount2(home.constData(), MNT_DETACH), 0);
+}
+
+TEST(StoreTroubleText, EachMessageIsInOneLanguage) {
+    using Reason = StoreTrouble::Reason;
+    using Step = StoreTrouble::Step;
+    const QString path = u"/home/someone/.config/Orvandel.ini"_s;
+    const StoreTrouble troubles[] = {
+        {Step::Read, Reason::System, EACCES, 0, path},         {Step::Read, Reason::NotRegularFile, 0, S_IFIFO, path},
+        {Step::Read, Reason::TooLarge, 0, 0, path},            {Step::MakeFolder, Reason::System, ENOTDIR, 0, path},
+        {Step::Lock, Reason::Busy, 0, 0, path},                {Step::Write, Reason::System, ENOSPC, 0, path},
+        {Step::Write, Reason::System, EDQUOT, 0, path},        {Step::Replace, Reason::System, EROFS, 0, path},
+        {Step::Replace, Reason::Damaged, 0, 0, path},          {Step::Write, Reason::System, EHWPOISON, 0, path},
+    };
+    for (const StoreTrouble& t : troubles) {
+        // Past the path, no Latin word but the size unit and an error's symbolic name.
+        QString japanese = t.Japanese();
+        japanese.remove(path).remove(u"MiB"_s).remove(u"EHWPOISON"_s);
+        EXPECT_FALSE(japanese.contains(QRegularExpression(u"[A-Za-z]"_s))) << t.Japanese().toStdString();
+        const std::string english = t.English();
+        EXPECT_NE(english.find(path.toStdString()), std::string::npos) << english;
+        EXPECT_FALSE(QString::fromStdString(english).contains(QRegularExpression(u"[^\\x20-\\x7e]"_s))) << english;
+        EXPECT_EQ(english.find("Unknown error"), std::string::npos) << english;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "packaging/saver_config.h"
+
+#include <stdexcept>
+#include <string_view>
+
+namespace orv {
+
+namespace {
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+struct SliderLabels {
+    std::string_view what, low, high;
+};
+
+// "what（low⇔high）", in UTF-8, with full-width brackets.
+SliderLabels SplitLabel(std::string_view label) {
+    constexpr std::string_view open = "（", arrow = "⇔", close = "）";
+    const size_t o = label.find(open);
+    const size_t a = label.find(arrow, o == label.npos ? 0 : o);
+    if (o == label.npos || o == 0 || a == label.npos || !label.ends_with(close) ||
+        label.find(open, o + open.size()) != label.npos)
+        throw std::invalid_argument("a scroll bar's label is not \"what（low⇔high）\": " + std::string(label));
+    const std::string_view low = label.substr(o + open.size(), a - o - open.size());
+    const std::string_view high = label.substr(a + arrow.size(), label.size() - close.size() - a - arrow.size());
+    if (low.empty() || high.empty())
+        throw std::invalid_argument("a scroll bar's label names no ends: " + std::string(label));
+    return {label.substr(0, o), low, high};
+}
+
+}  // namespace
+
+std::string SaverConfigXml(std::span<const SettingSpec> settings) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- Made from the settings table when building: edit src/base/settings_table.h. -->\n"
+        "<screensaver name=\"orvandel\" _label=\"Orvandel\">\n"
+        "  <command arg=\"--root\"/>\n";
+    for (const SettingSpec& s : settings) {
+        const std::string option(s.option);
+        if (s.control == SettingControl::ScrollBar) {
+            const SliderLabels l = SplitLabel(s.label);
+            xml += "  <number id=\"" + option + "\" type=\"slider\" arg=\"--" + option + " %\"\n" +
+                   "          _label=\"" + Escaped(l.what) + "\" _low-label=\"" + Escaped(l.low) +
+                   "\" _high-label=\"" + Escaped(l.high) + "\"\n" + "          low=\"" + std::to_string(s.min) +
+                   "\" high=\"" + std::to_string(s.max) + "\" default=\"" + std::to_string(s.defaultValue) +
+                   "\"/>\n";
+        } else {
+            // The host's check box starts ticked when it has an option to untick it with.
+            const bool on = s.defaultValue != 0;
+            xml += "  <boolean id=\"" + option + "\" _label=\"" + Escaped(s.label) + "\" " +
+                   (on ? "arg-unset=\"--no-" : "arg-set=\"--") + option + "\"/>\n";
+        }
+    }
+    xml +=
+        "  <boolean id=\"showfps\" _label=\"Show frame rate\" arg-set=\"--fps\"/>\n"
+        "  <_description>\n"
+        "Shells rise from the ground and burst into one of seven patterns of glowing sparks while a camera "
+        "circles the scene.\n"
+        "  </_description>\n"
+        "</screensaver>\n";
+    return xml;
+}
+
+}  // namespace orv

@@ -1,0 +1,44 @@
+#include "shells/x11/frame_log.h"
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orv {
+
+FrameLog::FrameLog(const char* path) {
+    if (path && *path) m_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+}
+
+FrameLog::~FrameLog() {
+    if (m_fd >= 0) close(m_fd);
+}
+
+void FrameLog::Note(const std::string& text) {
+    if (m_fd < 0) return;
+    const std::string line = "# " + text + "\n";
+    if (write(m_fd, line.data(), line.size()) < 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+void FrameLog::FrameEnded(const ShowState& show) {
+    if (m_fd < 0) return;
+    ++m_frame;
+    // The frame loop's rule: one step, and one more for every further 200 ms.
+    const FrameClock& clock = show.clock;
+    const int steps = clock.StepTime > 200 ? (clock.StepTime + 199) / 200 : 1;
+    char line[160];
+    const int n = std::snprintf(line, sizeof line, "frame=%ld tick=%d step_time=%d next_steps=%d show_clock=%d live=%d size=%dx%d\n",
+                                m_frame, clock.LastFrameTick, clock.StepTime, steps, clock.ShowClock,
+                                show.particles.LiveCount, show.display.ScreenW, show.display.ScreenH);
+    // One write a line, unbuffered: the process may end at any moment.
+    if (n > 0 && write(m_fd, line, static_cast<size_t>(n)) < 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+}
+
+}  // namespace orv

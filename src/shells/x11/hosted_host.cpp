@@ -1,0 +1,74 @@
+#include "shells/x11/hosted_host.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+#include "show/follow_display.h"
+#include "show/overlay_boxes.h"
+
+namespace orv {
+
+HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log, bool shmFiles)
+    : m_window(window),
+      m_ticks(ticks),
+      m_fps(fps),
+      m_log(log),
+      m_presenter(window, [this] { m_window.Pump(*this, true); }, shmFiles),
+      m_width(window.Width()),
+      m_height(window.Height()),
+      m_newWidth(m_width),
+      m_newHeight(m_height) {}
+
+void HostedHost::Attach(ShowState& show) {
+    m_show = &show;
+    show.ShowOverlays = OverlaysFit(m_width, m_height);
+}
+
+void HostedHost::PaceFrame() {
+    m_ticks.PaceFrame();
+    if (m_fps) m_fps->Slept(kFramePauseMs);
+}
+
+void HostedHost::DispatchMessages() {
+    m_window.Pump(*this, false);
+    if (m_frameToLog) {
+        m_frameToLog = false;
+        m_log.FrameEnded(*m_show);
+    }
+    if (m_show && (m_newWidth != m_width || m_newHeight != m_height)) {
+        // Between frames: the dispatch points lie outside the scene.
+        m_width = m_newWidth;
+        m_height = m_newHeight;
+        FollowDisplaySize(*m_show);
+        Attach(*m_show);
+    }
+    if (m_exposed) {
+        m_exposed = false;
+        m_presenter.Redraw();
+    }
+}
+
+void HostedHost::Present(const Surface& primary) {
+    if (m_fps) {
+        m_fps->FramePresented(MonotonicMilliseconds());
+        m_presenter.Present(primary.Pixels(), primary.Width(), primary.Height(),
+                            [this](uint32_t* pixels, int w, int h) { m_fps->Draw(pixels, w, h); });
+    } else {
+        m_presenter.Present(primary.Pixels(), primary.Width(), primary.Height());
+    }
+    m_frameToLog = m_log.On();
+}
+
+void HostedHost::Resized(int width, int height) {
+    m_newWidth = width;
+    m_newHeight = height;
+}
+
+void HostedHost::DoEndProgram(int status) {
+    std::fflush(nullptr);
+    // At once, from wherever it is called: the X server frees what we had.
+    _exit(status);
+}
+
+}  // namespace orv

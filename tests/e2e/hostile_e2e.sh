@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The real program in a hostile environment: odd things at the settings path,
+# damaged locks, no safe folder for the lock, and no display. Each part is a
+# table of rows that share one shape.
+. "$(dirname "$0")/lib.sh"
+
+start_xvfb
+settings=$XDG_CONFIG_HOME/Orvandel.ini
+caption="Orvandel Ver1.0 Option"
+err=$WORK/stderr
+OK="224 212" CANCEL="304 212"
+
+click() { xdotool mousemove --window "$1" $2 click 1; sleep 0.2; }
+windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
+wait_for_windows() {
+    local deadline=$((SECONDS + $2))
+    while [ $SECONDS -le "$deadline" ]; do
+        [ "$(windows | wc -l)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+answer() { xdotool windowfocus --sync "$1" key Return; sleep 0.3; }
+# What stands at a path, not followed through a link.
+kind_of() { stat -c '%F %i %s %a' "$1" 2>/dev/null || echo missing; }
+no_owner() { xprop -id "$1" WM_TRANSIENT_FOR | grep -q 'not found' || fail "$2 has an owner: $(xprop -id "$1" WM_TRANSIENT_FOR)"; }
+one_line_with() {
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "$2: stderr is not one line: $(cat "$err")"
+    grep -qF -- "$1" "$err" || fail "$2: stderr does not say '$1': $(cat "$err")"
+}
+
+echo "-- something other than a settings file at its path: defaults, never a block or growth"
+make_fifo() { mkfifo "$settings"; }
+make_urandom_link() { ln -s /dev/urandom "$settings"; }
+make_folder() { mkdir "$settings"; }
+make_10mb_file() { head -c 10485760 /dev/zero | tr '\0' '7' >"$settings"; }
+while IFS='|' read -r make why; do
+    rm -rf "$settings"; $make
+    before=$(kind_of "$settings")
+
+    "$ORVANDEL" /S 2>"$err" & show=$!; PIDS+=("$show")
+    wait_for_window Form1 2 >/dev/null || fail "$make: no show window within 2 s"
+    sleep 1
+    kill -0 "$show" 2>/dev/null || fail "$make: the show ended by itself"
+    rss=$(awk '/^VmRSS:/{print $2}' "/proc/$show/status")
+    [ "$rss" -lt 300000 ] || fail "$make: the show holds $rss kB"
+    xdotool mousemove 200 200 click 1
+    wait_for_exit "$show" 1 || fail "$make: the show did not end within 1 s of a click"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$make: show status $EXIT_STATUS"
+
+    "$ORVANDEL" /c 2>"$err" & dialog=$!; PIDS+=("$dialog")
+    box=$(wait_for_window "$caption" 5) || fail "$make: no message before the dialog"
+    [ "$(windows | wc -l)" -eq 1 ] || fail "$make: the dialog opened before the message was answered"
+    no_owner "$box" "$make: the message"
+    one_line_with "cannot read the settings file $settings: $why" "$make"
+    answer "$box"
+    win=$(wait_for_window "$caption" 5) || fail "$make: no dialog after the message"
+    [ "$win" != "$box" ] || fail "$make: the message did not close"
+    click "$win" "$OK"
+    wait_for_windows 2 3 || fail "$make: OK gave no message"
+    kill -0 "$dialog" 2>/dev/null || fail "$make: a refused save ended the program"
+    answer "$(windows | grep -vx "$win" | head -n 1)"
+    click "$win" "$CANCEL"
+    wait_for_exit "$dialog" 3 || fail "$make: the dialog did not end on cancel"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$make: dialog status $EXIT_STATUS"
+    [ "$(kind_of "$settings")" = "$before" ] || fail "$make: now $(kind_of "$settings"), was $before"
+done <<'ROWS'
+make_fifo|it is a FIFO, not a regular file
+make_urandom_link|it is a character device, not a regular file
+make_folder|it is a folder, not a regular file
+make_10mb_file|it is larger than 1 MiB
+ROWS
+rm -rf "$settings"
+
+echo "-- a lock file that is empty, garbage or another host's never stops the next start"
+lock=$XDG_RUNTIME_DIR/orvandel.lock
+empty_lock() { : >"$lock"; }
+garbage_lock() { head -c 300 /dev/urandom >"$lock"; }
+other_hosts_lock() { printf '4194000\norvandel\nsome-other-host\n' >"$lock"; }
+for make in empty_lock garbage_lock other_hosts_lock; do
+    rm -f "$lock"; $make
+    "$ORVANDEL" /S & show=$!; PIDS+=("$show")
+    wait_for_window Form1 2 >/dev/null || fail "$make: the show did not start"
+    xdotool mousemove 100 100 click 1
+    wait_for_exit "$show" 2 || fail "$make: the show did not end"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$make: status $EXIT_STATUS"
+done
+
+echo "-- no safe folder for the lock: one line, a message in dialog mode, status 1, nothing changed"
+elsewhere=$WORK/elsewhere
+home=$WORK/home
+mkdir -m 755 "$elsewhere" "$home"
+: >"$home/.cache"
+link_in_place_of_the_folder() { ln -sfn "$elsewhere" "$XDG_CACHE_HOME/orvandel"; }
+cache_folder_is_a_file() { :; }
+while IFS='|' read -r make vars why; do
+    $make
+    for sw in /S /c; do
+        env -u XDG_RUNTIME_DIR $vars "$ORVANDEL" $sw 2>"$err" & copy=$!; PIDS+=("$copy")
+        if [ "$sw" = /c ]; then
+            box=$(wait_for_window "$caption" 5) || fail "$make: no message in dialog mode"
+            no_owner "$box" "$make: the message"
+            answer "$box"
+        fi
+        wait_for_exit "$copy" 3 || fail "$make $sw: the program did not end"
+        [ "$EXIT_STATUS" -eq 1 ] || fail "$make $sw: status $EXIT_STATUS"
+        one_line_with "no safe folder for the single-copy lock: XDG_RUNTIME_DIR is not set;" "$make $sw"
+        grep -qF -- "$why" "$err" || fail "$make $sw: stderr does not say '$why': $(cat "$err")"
+    done
+    [ "$(stat -c %a "$elsewhere")" = 755 ] || fail "$make: the link's target is now $(stat -c %a "$elsewhere")"
+    [ -z "$(ls -A "$elsewhere")" ] || fail "$make: something was made in the link's target"
+done <<ROWS
+link_in_place_of_the_folder||$XDG_CACHE_HOME/orvandel is a symbolic link, not a folder
+cache_folder_is_a_file|-u XDG_CACHE_HOME HOME=$home|$home/.cache/orvandel: Not a directory
+ROWS
+rm -f "$XDG_CACHE_HOME/orvandel"
+
+echo "-- no display: one line naming it, status 1, no core dump, and the lock let go"
+free=
+for n in $(seq $((5000 + $$ % 1000)) 6999); do [ -e "/tmp/.X11-unix/X$n" ] || { free=$n; break; }; done
+while IFS='|' read -r vars says; do
+    for sw in /S /s:1234 /c ""; do
+        status=0
+        env $vars timeout 10 "$ORVANDEL" $sw 2>"$err" || status=$?
+        [ "$status" -eq 1 ] || fail "'$vars' $sw: status $status"
+        one_line_with "$says" "'$vars' $sw"
+    done
+done <<ROWS
+-u DISPLAY|orvandel: cannot open a display: DISPLAY is not set
+DISPLAY=:$free|orvandel: cannot open the display ":$free"
+ROWS
+"$ORVANDEL" /S & show=$!; PIDS+=("$show")
+wait_for_window Form1 2 >/dev/null || fail "a start after no display found the lock held"
+xdotool mousemove 100 100 click 1
+wait_for_exit "$show" 2 || fail "the show did not end"
+
+echo "PASS"

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The real XScreenSaver daemon (Debian's xscreensaver 6) runs Orvandel on two
+# monitors: one copy per monitor, each drawing into the host's window, and
+# all of them gone at once when the host deactivates.
+. "$(dirname "$0")/real_host_lib.sh"
+command -v xscreensaver >/dev/null || { echo "SKIP: xscreensaver is not installed"; exit $SKIP; }
+start_two_monitors
+
+# Only Orvandel, started as a user's programs: line starts it.
+cat >"$HOST_HOME/.xscreensaver" <<CONFIG
+mode:		one
+selected:	0
+lock:		False
+fade:		False
+unfade:		False
+splash:		False
+dpmsEnabled:	False
+timeout:	0:30:00
+cycle:		0:30:00
+programs:	"Orvandel"  $ORVANDEL --root	    \n
+CONFIG
+chown "$HOST_USER:" "$HOST_HOME/.xscreensaver"
+
+as_host_user xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 & HOST_PIDS+=($!)
+wait_until 10 as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
+
+echo "-- -activate: within 3 s an Orvandel per monitor draws into the host's windows"
+as_host_user xscreensaver-command -activate >/dev/null
+activated=$(date +%s%N)
+wait_until 3 both_monitors_drawn 2 ||
+    fail "after 3 s: $(saver_count) savers, lit pixels $(monitor_lit 0) and $(monitor_lit 1); $(tail -n 5 "$WORK/xscreensaver.log")"
+echo "   both monitors drawn $(ms_since "$activated") ms after -activate"
+windows=()
+for pid in $(savers); do
+    args=$(tr '\0' ' ' <"/proc/$pid/cmdline")
+    [ "$args" = "$ORVANDEL --root " ] || fail "started as '$args'"
+    windows+=("$(saver_environment "$pid" XSCREENSAVER_WINDOW)")
+done
+[ "${windows[0]}" != "${windows[1]}" ] || fail "both copies draw into ${windows[0]}"
+[[ ${windows[0]} == 0x* && ${windows[1]} == 0x* ]] || fail "windows ${windows[*]}"
+sleep 2
+[ "$(saver_count)" -eq 2 ] || fail "a copy ended by itself"
+keep_screenshot hosted-xscreensaver-two-monitors.png
+
+echo "-- -deactivate: every copy ends within 1 s, nothing left"
+as_host_user xscreensaver-command -deactivate >/dev/null
+deactivated=$(date +%s%N)
+wait_until 1 no_savers || fail "still running 1 s after -deactivate: $(savers)"
+echo "   all ended $(ms_since "$deactivated") ms after -deactivate"
+locks=$(find "$HOST_HOME" -name '*.lock' -o -name 'orvandel*' | grep -v '/\.xscreensaver' || true)
+[ -z "$locks" ] || fail "left behind: $locks"
+grep -i "orvandel" "$WORK/xscreensaver.log" | grep -iv "forked\|launched" | grep -i "exited\|crash\|signal" &&
+    fail "the daemon saw a copy fail: $(grep -i orvandel "$WORK/xscreensaver.log")"
+
+echo "-- and once more: the host can start it again at once"
+as_host_user xscreensaver-command -activate >/dev/null
+wait_until 3 both_monitors_drawn 2 || fail "the second activation drew nothing"
+# The daemon's helper that runs the savers, xscreensaver-gfx, has no SIGTERM
+# handler for a moment after it starts: a -deactivate then is lost for
+# seconds, and the savers go on, as any saver would, until it acts.
+sleep 2
+as_host_user xscreensaver-command -deactivate >/dev/null
+wait_until 1 no_savers || fail "still running 1 s after the second -deactivate: $(savers)"
+as_host_user xscreensaver-command -exit >/dev/null
+echo "PASS"
