@@ -19,15 +19,14 @@ constexpr int kBandsPerThread = 4;
 
 }  // namespace
 
-void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k) {
+void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k) {
     const int64_t height = target.Height();
-    const Bounds b = BoundsOf(p, n);
-    target.NoteWritten(RowAt(b.minX), RowAt(b.minY), RowAt(b.maxX), RowAt(b.maxY));
     BandPool* pool = target.Bands();
-    if (!pool || pool->Threads() == 1) {
+    if (pool->Threads() == 1) {
         walk(p, n, target, k, 0, height);
         return;
     }
+    const Bounds b = BoundsOf(p, n);
     const int64_t top = std::max<int64_t>(RowAt(b.minY), 0), end = std::min(RowAt(b.maxY), height);
     const int64_t left = std::max<int64_t>(RowAt(b.minX), 0);
     const int64_t right = std::min<int64_t>(RowAt(b.maxX), target.Width());

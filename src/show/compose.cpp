@@ -3,6 +3,7 @@
 #include "display/tile_fade.h"
 #include "render/blend.h"
 #include "render/box.h"
+#include "show/caption.h"
 #include "show/overlay_boxes.h"
 
 namespace orv {
@@ -12,9 +13,6 @@ namespace {
 void DrawOverlayBox(ShowState& show, const OverlayBox& b) {
     DRAW_BOX(*show.display.Device, show.QuadVertices, b.x1, b.y1, b.x2, b.y2, b.colour);
 }
-
-// Shown while the camera moves, in the font and colour start-up gave the back surface.
-constexpr const char* kViewMotionText = "視点移動中";
 
 }  // namespace
 

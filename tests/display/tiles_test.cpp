@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "display/baked_text.h"
 #include "display/colour.h"
 #include "display/device.h"
 #include "display/surface.h"
@@ -124,6 +125,15 @@ const WriteCase kWrites[] = {
      [](Surface& s, Device&, const Surface&) {
          s.SetForeColor(0xFFFFFF);
          s.DrawCircle(128, 64, 9);
+     }},
+    {"baked caption text across x = 64 and y = 64, and off the ragged corner",
+     [](Surface& s, Device&, const Surface&) {
+         static BakedTextRenderer baked;
+         s.SetTextRenderer(&baked);
+         s.SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+         s.SetForeColor(0xC0C0FF);
+         s.DrawText(40, 58, "視点移動中", false);
+         s.DrawText(190, 134, "視点", false);
      }},
     {"GDI bit block copy",
      [](Surface& s, Device&, const Surface& tex) {

@@ -11,10 +11,10 @@
 
 #include "display/band_pool.h"
 #include "display/tiles.h"
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "display/baked_text.h"
 #include "show/main_loop.h"
 #include "show/memory_settings.h"
+#include "show/title_picture.h"
 #include "show/virtual_host.h"
 
 // The sanitizer build runs a share of the frames.
@@ -74,8 +74,8 @@ class TileSkipping : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TileSkipping, EveryFrameIsTheSameAsDrawnWhole) {
     const Case& c = GetParam();
-    const QtTitlePicture title;
-    QtTextRenderer text;
+    const EmbeddedTitlePicture title;
+    BakedTextRenderer text;
     Show tiled(c, true, title, text), whole(c, false, title, text);
     long long skipped = 0;
     for (int frame = 1; frame <= c.frames / ORVANDEL_TILE_FRAME_SHARE; ++frame) {
