@@ -1,7 +1,8 @@
 // The full-screen passes and sprite loads of one show frame at 1920 x 1080,
 // with a plain copy of the same surface as the yardstick. Each case runs on the
-// fastest pixel loops the processor offers (/0), on the reference loops (/1)
-// and on the SSE2 loops of the x86-64 baseline (/2).
+// best path the processor offers (/0, AVX2 where it has it), on the reference
+// loops (/1) and on the SSE2 loops of the x86-64 baseline (/2); its label
+// names the loops that ran.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -34,8 +35,9 @@ struct Scene {
 
 Scene& TheScene(benchmark::State& state) {
     static Scene scene;
-    const RasterPath paths[] = {RasterPath::Fast, RasterPath::Reference, RasterPath::Sse2};
+    const RasterPath paths[] = {BestRasterPath(), RasterPath::Reference, RasterPath::Sse2};
     scene.device.SetRasterPath(paths[state.range(0)]);
+    state.SetLabel(RasterPathName(scene.device.SpanPath()));
     return scene;
 }
 

@@ -61,7 +61,7 @@ void BandPool::Work() {
 }
 
 int DrawThreadsFor(int width, int height) {
-    constexpr long long kPixelsPerThread = 2100000;  // 1920 x 1080 is 2073600
+    constexpr long long kPixelsPerThread = 3840LL * 2160;
     const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
     const long long wanted = (pixels + kPixelsPerThread - 1) / kPixelsPerThread;
     const long long processors = std::max(1u, std::thread::hardware_concurrency());

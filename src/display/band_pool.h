@@ -53,11 +53,13 @@ private:
     std::atomic<int> m_next{0};
 };
 
-// Threads for drawing a screen of width x height on this machine: one for
-// every two million pixels or so, so that a full HD screen is drawn on one
-// core, where it takes a few milliseconds a frame, and only larger screens
-// share the work; at most one per processor and at most eight, since beyond
-// that the memory, not the arithmetic, sets the pace.
+// Threads for drawing a screen of width x height on this machine: one up to
+// 3840 x 2160, then one for every 4K screen's worth of pixels, at most one per
+// processor and at most eight. The full-screen passes (the copy to the screen
+// and the fade) run on one thread over the lit tiles whatever this says; the
+// threads share only large polygons, and measured at 4K four of them cost a
+// fifth more processor time than one without drawing a frame sooner, at 8K
+// four or eight draw as fast as one.
 int DrawThreadsFor(int width, int height);
 
 }  // namespace orv

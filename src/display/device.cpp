@@ -33,16 +33,17 @@ void Device::SetRenderState(int state, int value) {
         case D3DRENDERSTATE_DESTBLEND:
             if (!KnownBlend(value)) throw Failure("blend factor not offered: " + std::to_string(value));
             (state == D3DRENDERSTATE_SRCBLEND ? m_state.srcBlend : m_state.destBlend) = value;
-            return;
+            break;
         case D3DRENDERSTATE_ALPHABLENDENABLE:
             m_state.alphaBlend = value != 0;
-            return;
+            break;
         case D3DRENDERSTATE_COLORKEYENABLE:
             m_state.colorKey = value != 0;
-            return;
+            break;
         default:
             throw Failure("render state not offered: " + std::to_string(state));
     }
+    UpdateSpan();
 }
 
 void Device::SetTextureStageState(int stage, int type, int value) {
@@ -52,15 +53,16 @@ void Device::SetTextureStageState(int stage, int type, int value) {
             if (value < D3DTOP_DISABLE || value > D3DTOP_MODULATE)
                 throw Failure("alpha operation not offered: " + std::to_string(value));
             m_state.alphaOp = value;
-            return;
+            break;
         case D3DTSS_ALPHAARG1:
             if (value != D3DTA_DIFFUSE && value != D3DTA_CURRENT && value != D3DTA_TEXTURE)
                 throw Failure("alpha argument not offered: " + std::to_string(value));
             m_state.alphaArg1 = value;
-            return;
+            break;
         default:
             throw Failure("texture stage state not offered: " + std::to_string(type));
     }
+    UpdateSpan();
 }
 
 void Device::SetTexture(int stage, const Surface* texture) {
@@ -69,6 +71,12 @@ void Device::SetTexture(int stage, const Surface* texture) {
                     !std::has_single_bit(static_cast<unsigned>(texture->Height()))))
         throw Failure("texture sides must be powers of two");
     m_texture = texture;
+    UpdateSpan();
+}
+
+void Device::SetRasterPath(RasterPath path) {
+    m_path = path;
+    UpdateSpan();
 }
 
 void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* vertices, int count, int /*flags*/) {
@@ -78,16 +86,7 @@ void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* 
     if (vertices == nullptr || count < 3) throw Failure("DrawPrimitive without a whole triangle");
     if (m_target.DcOut() || (m_texture && m_texture->DcOut())) throw Failure("DrawPrimitive on a busy surface");
 
-    // The render state picks the pixel loop here, once for the whole strip.
-    const Rasterizer raster(m_target, m_state, m_texture, m_path);
-    raster.Prefetch(vertices, count);
-    if (count == 4 && raster.DrawQuad(vertices)) return;
-    for (int i = 0; i + 2 < count; ++i) {
-        if (i % 2 == 0)
-            raster.Draw(vertices[i], vertices[i + 1], vertices[i + 2]);
-        else
-            raster.Draw(vertices[i], vertices[i + 2], vertices[i + 1]);
-    }
+    m_raster.DrawStrip(vertices, count);
 }
 
 }  // namespace orv

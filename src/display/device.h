@@ -44,15 +44,24 @@ public:
     const RenderState& State() const { return m_state; }
     const Surface* Texture() const { return m_texture; }
 
-    // Tests and benchmarks compare the fast pixel loops with the reference ones.
-    void SetRasterPath(RasterPath path) { m_path = path; }
+    // The pixel loops to draw with, BestRasterPath() until set: tests and
+    // benchmarks compare the paths.
+    void SetRasterPath(RasterPath path);
+    // The loops the draws run on: the path set, or SSE2 where AVX2 cannot run
+    // (see ChooseSpan in span_choice.h).
+    RasterPath SpanPath() const { return m_raster.Path(); }
 
 private:
+    // Picks the pixel loop for the state and texture, which change a few
+    // times a frame, rather than on each of thousands of draws.
+    void UpdateSpan() { m_raster.Choose(m_state, m_texture, m_path); }
+
     Surface& m_target;
     bool m_inScene = false;
     RenderState m_state;
     const Surface* m_texture = nullptr;
-    RasterPath m_path = RasterPath::Fast;
+    RasterPath m_path = BestRasterPath();
+    Rasterizer m_raster{m_target};
 };
 
 }  // namespace orv

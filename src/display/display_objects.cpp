@@ -31,6 +31,9 @@ void MakeScreenSurfaces(DisplayObjects& d) {
     d.SurfDesc.width = d.ScreenW;
     d.SurfDesc.height = d.ScreenH;
     d.BackSurface = d.DDraw->CreateSurface(d.SurfDesc);
+    // The frame's full-screen passes leave the dark tiles of both alone.
+    d.Primary->SetTileSkipping(true);
+    d.BackSurface->SetTileSkipping(true);
 }
 
 void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text,

@@ -25,7 +25,8 @@ struct DisplayObjects {
 };
 
 // The primary surface at the display's size, then the back surface at the
-// same size, with ScreenW and ScreenH; the DirectDraw object must exist.
+// same size, with ScreenW and ScreenH, both skipping their dark tiles; the
+// DirectDraw object must exist.
 // The display's set-up makes them, and so does a show that follows a new
 // display size.
 void MakeScreenSurfaces(DisplayObjects& d);

@@ -3,26 +3,32 @@
 #include <cstdint>
 
 #include "display/render_state.h"
+#include "display/span_choice.h"
 #include "display/surface.h"
 #include "display/tl_vertex.h"
 
 namespace orv {
 
-// Which pixel loops draw: the fastest the processor offers (AVX2 when it has
-// it), the SSE2 ones of the x86-64 baseline, or the plain reference loops that
-// the tests hold the others to.
-enum class RasterPath { Fast, Sse2, Reference };
-
 struct SpanConstants;
-struct FixedPoint;
-class BandPool;
 
-// Everything about a draw that the render state decides, chosen once per draw:
-// the pixel loop (no per-pixel switch on blend or texture) and how the
-// triangle's colour turns into blend factors.
+// Draws triangle strips onto one target with the pixel loop and blend factors
+// of the state last chosen: the loop is picked when the state or texture
+// changes, so a draw does no per-pixel switch on blend or texture and no
+// choice at all.
 class Rasterizer {
 public:
-    Rasterizer(Surface& target, const RenderState& state, const Surface* texture, RasterPath path);
+    explicit Rasterizer(Surface& target);
+
+    // Takes the render state and texture (nullptr: none) for the draws that
+    // follow, on the path asked for.
+    void Choose(const RenderState& state, const Surface* texture, RasterPath path);
+    // The loops the draws run on: the path asked for, or SSE2 where AVX2
+    // cannot run.
+    RasterPath Path() const { return m_span.path; }
+
+    // A strip of count >= 3 vertices: triangle i is (i, i+1, i+2), every
+    // second one turned round, so four vertices give (0, 1, 2) and (1, 3, 2).
+    void DrawStrip(const TLVertex* vertices, int count) const;
 
     // Draws one triangle unless it runs counter-clockwise on screen, flat
     // shaded with the colour of its first vertex. Non-finite coordinates draw
@@ -34,18 +40,7 @@ public:
     // false, having drawn nothing, where it does not.
     bool DrawQuad(const TLVertex* v) const;
 
-    // Asks for the target rows under a small strip ahead of drawing it: a
-    // sprite touches a few pixels on each of many rows, and waiting for each
-    // row in turn would cost more than drawing it.
-    void Prefetch(const TLVertex* vertices, int count) const;
-
 private:
-    using WalkFn = void (*)(const FixedPoint*, int, Surface&, const SpanConstants&, int64_t rowFrom, int64_t rowTo);
-
-    // Walks the polygon, in bands of rows on the target's drawing threads when
-    // it is large.
-    void WalkPolygon(const FixedPoint* p, int n, const SpanConstants& k) const;
-
     // Sets k for the triangle; with a fourth vertex, tells whether it lies on
     // the triangle's texture plane.
     bool Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k,
@@ -53,12 +48,9 @@ private:
     void DrawClipped(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, const SpanConstants& k) const;
 
     Surface& m_target;
-    const Surface* m_texture;
-    BandPool* m_bands;
-    WalkFn m_walk;
-    int m_srcBlend, m_destBlend;
-    bool m_alphaBlend;
-    int m_alphaOp, m_alphaArg1;
+    RenderState m_state;
+    const Surface* m_texture = nullptr;
+    SpanChoice m_span;
 };
 
 }  // namespace orv

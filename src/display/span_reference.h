@@ -1,7 +1,7 @@
 #pragma once
 
-// The plain reference spans: one loop each, for every blend, which the fast
-// spans are tested against byte for byte.
+// The plain reference spans: one loop each, for every blend, which the SSE2
+// and AVX2 spans are tested against byte for byte.
 
 #include <cstdint>
 

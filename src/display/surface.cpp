@@ -8,9 +8,23 @@
 
 namespace orv {
 
-Surface::Surface(int width, int height) : m_width(width), m_height(height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) throw Failure("surface size refused");
+namespace {
+
+int CheckedSide(int side) {
+    if (side <= 0 || side > 16384) throw Failure("surface size refused");
+    return side;
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height)
+    : m_width(CheckedSide(width)), m_height(CheckedSide(height)), m_tiles(m_width, m_height) {
     m_pixels.assign(static_cast<size_t>(width) * height, 0u);
+}
+
+void Surface::SetTileSkipping(bool on) {
+    m_tileSkipping = on;
+    if (on) m_tiles.MarkAll();
 }
 
 int Surface::BltColorFill(const Rect& rect, uint32_t colour) {
@@ -22,6 +36,7 @@ int Surface::BltColorFill(const Rect& rect, uint32_t colour) {
     const int y1 = std::clamp<int32_t>(rect.bottom, 0, m_height);
     const uint32_t pixel = colour & 0x00FFFFFFu;
     for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, pixel);
+    NoteWritten(x0, y0, x1, y1);
     return DD_OK;
 }
 
@@ -33,6 +48,13 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
     if (w <= 0 || h <= 0 || rect.left < 0 || rect.top < 0 || rect.right > source.m_width ||
         rect.bottom > source.m_height || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
         return DDERR_INVALIDRECT;
+    // The whole of one surface onto another: only where either holds light.
+    if (m_tileSkipping && source.m_tileSkipping && &source != this && x == 0 && y == 0 && w == m_width &&
+        h == m_height && source.m_width == m_width && source.m_height == m_height) {
+        CopyLitTiles(*this, source);
+        return DD_OK;
+    }
+    NoteWritten(x, y, x + w, y + h);
     const auto copyRows = [&](int64_t from, int64_t to) {
         for (int64_t row = from; row < to; ++row)
             std::memmove(Row(static_cast<int>(y + row)) + x, source.Row(static_cast<int>(rect.top + row)) + rect.left,

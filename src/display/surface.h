@@ -8,6 +8,7 @@
 #include "display/device_context.h"
 #include "display/rect.h"
 #include "display/text_renderer.h"
+#include "display/tiles.h"
 
 namespace orv {
 
@@ -53,6 +54,22 @@ public:
     // onto it; none: the caller's thread alone.
     void SetBands(BandPool* bands) { m_bands = bands; }
     BandPool* Bands() const { return m_bands; }
+
+    // With tile skipping on, the surface keeps which of its tiles hold light
+    // (every write lights the tiles under its bounds), and a copy of a whole
+    // surface onto another that keeps them too copies only the tiles where
+    // either side holds light. Turning it on lights every tile. Off, nothing
+    // is kept and every pass covers the whole surface; the pixels are the
+    // same either way.
+    void SetTileSkipping(bool on);
+    bool TileSkipping() const { return m_tileSkipping; }
+    TileMap& Tiles() { return m_tiles; }
+    const TileMap& Tiles() const { return m_tiles; }
+    // Writers that reach the pixels directly (the text layer) report the box
+    // of what they wrote, pixels x0..x1-1 by y0..y1-1.
+    void NoteWritten(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        if (m_tileSkipping) m_tiles.Mark(x0, y0, x1, y1);
+    }
 
     // Fills rect (clipped to the surface) with colour. Returns DD_OK on success,
     // DDERR_INVALIDRECT (filling nothing) for a rectangle turned inside out.
@@ -103,6 +120,8 @@ private:
     std::vector<uint32_t> m_pixels;
     TextRenderer* m_textRenderer = nullptr;
     BandPool* m_bands = nullptr;
+    TileMap m_tiles;
+    bool m_tileSkipping = false;
     DeviceContext m_dc;
     bool m_dcOut = false;
     int m_fillStyle = 1;  // 1 = transparent: circles are not filled until a style is chosen

@@ -60,6 +60,7 @@ int BitBlt(DeviceContext& dest, int x, int y, int width, int height, const Devic
         const uint32_t* s = from.Row(static_cast<int>(row + shiftY)) + (x0 + shiftX);
         std::copy(s, s + (x1 - x0), to.Row(static_cast<int>(row)) + x0);
     }
+    to.NoteWritten(x0, y0, x1, y1);
     return 1;
 }
 
@@ -81,6 +82,7 @@ void Surface::DrawCircle(int32_t x, int32_t y, int32_t r) {
     const int64_t inner = (rr - 1) * (rr - 1) + (rr - 1);
     const int64_t top = std::max<int64_t>(int64_t{y} - rr, 0);
     const int64_t bottom = std::min<int64_t>(int64_t{y} + rr, m_height - 1);
+    NoteWritten(int64_t{x} - rr, top, int64_t{x} + rr + 1, bottom + 1);
     for (int64_t py = top; py <= bottom; ++py) {
         const int64_t dy2 = (py - y) * (py - y);
         const int64_t half = FloorSqrt(outer - dy2);

@@ -17,7 +17,8 @@ public:
 
     // Draws one line of UTF-8 text in the colour rgb (0x00RRGGBB), its top-left
     // corner at (x, y), touching only pixels inside target and writing the
-    // pixels' padding byte as 0. Returns the x where following text would start.
+    // pixels' padding byte as 0, and reports the box it wrote with
+    // target.NoteWritten. Returns the x where following text would start.
     virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
                          uint32_t rgb) = 0;
 

@@ -1,7 +1,9 @@
 #include "show/compose.h"
 
+#include "display/tile_fade.h"
 #include "render/blend.h"
 #include "render/box.h"
+#include "show/caption.h"
 #include "show/overlay_boxes.h"
 
 namespace orv {
@@ -11,9 +13,6 @@ namespace {
 void DrawOverlayBox(ShowState& show, const OverlayBox& b) {
     DRAW_BOX(*show.display.Device, show.QuadVertices, b.x1, b.y1, b.x2, b.y2, b.colour);
 }
-
-// Shown while the camera moves, in the font and colour start-up gave the back surface.
-constexpr const char* kViewMotionText = "視点移動中";
 
 }  // namespace
 
@@ -43,13 +42,26 @@ void CopyToScreen(ShowState& show) {
     DisplayObjects& d = show.display;
     // A busy surface refuses the copy; the screen then shows the previous
     // frame again, and the show goes on.
+    FrameProfile* const profile = show.profile;
+    if (profile) profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
+    const int64_t start = profile ? ProfileNow() : 0;
     d.Primary->BltFast(0, 0, *d.BackSurface, InRect(0, 0, d.ScreenW, d.ScreenH), DDBLTFAST_DONOTWAIT);
+    const int64_t copied = profile ? ProfileNow() : 0;
     show.host.Present(*d.Primary);
+    if (profile) {
+        profile->copyNs += copied - start;
+        profile->presentNs += ProfileNow() - copied;
+    }
 }
 
 void DrawAfterimageFade(ShowState& show) {
     const DisplayObjects& d = show.display;
-    DRAW_BOX(*d.Device, show.QuadVertices, 0, 0, d.ScreenW, d.ScreenH, show.FadeColor);
+    // Only the tiles that hold light can change.
+    const int faded = FadeLitTiles(*d.Device, show.FadeColor);
+    if (show.profile) {
+        show.profile->tiles = d.BackSurface->Tiles().Count();
+        show.profile->fadedTiles = faded;
+    }
 }
 
 void DrawLoadBar(ShowState& show) {

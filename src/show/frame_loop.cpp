@@ -38,23 +38,40 @@ void WaitForDisplayMode(ShowState& show) {
 }  // namespace
 
 void RunFrame(ShowState& show) {
+    FrameProfile* const profile = show.profile;
+    if (profile) profile->Clear();
+    int64_t at = profile ? ProfileNow() : 0;
+    // Adds the time since the last lap to part; copy and present time themselves.
+    const auto lap = [&](int64_t FrameProfile::*part) {
+        if (!profile) return;
+        const int64_t now = ProfileNow();
+        if (part) profile->*part += now - at;
+        at = now;
+    };
+
     Host& host = show.host;
     StartFrameClock(show.clock, host.GetTickCount());
     AdvanceCamera(show.camera, show.random);
     RunSteps(show);
     WaitForDisplayMode(show);
+    lap(&FrameProfile::simulationNs);
 
     Device& device = *show.display.Device;
     device.BeginScene();
     DrawParticles(show);
     DrawOverlays(show);
+    lap(&FrameProfile::drawingNs);
     CopyToScreen(show);
+    lap(nullptr);
     UpdateFrameClock(show.clock, host.GetTickCount());
     DrawAfterimageFade(show);
+    lap(&FrameProfile::fadeNs);
     DrawLoadBar(show);
     device.EndScene();
+    lap(&FrameProfile::drawingNs);
 
     host.DispatchMessages();
+    lap(&FrameProfile::presentNs);
     host.PaceFrame();
     host.DispatchMessages();
 }

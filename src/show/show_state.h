@@ -9,6 +9,7 @@
 #include "particles/table.h"
 #include "show/camera_state.h"
 #include "show/frame_clock.h"
+#include "show/frame_profile.h"
 #include "show/host.h"
 #include "show/launch_state.h"
 #include "show/settings_source.h"
@@ -41,6 +42,9 @@ struct ShowState {
 
     // The one vertex buffer every sprite and box is drawn from.
     std::array<TLVertex, 4> QuadVertices{};
+
+    // Filled in for every frame while attached; none: nothing is measured.
+    FrameProfile* profile = nullptr;
 };
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include "display/colour.h"
 #include "display/textures.h"
+#include "show/caption.h"
 #include "show/cursor.h"
 #include "show/main_loop.h"
 #include "show/show_settings.h"
@@ -7,8 +8,8 @@
 namespace orv {
 
 void PrepareBackSurfaceText(Surface& back) {
-    back.SetForeColor(0xC0C0FF);
-    back.SetFont(FontSpec{"ＭＳ ゴシック", 9, true, 128});
+    back.SetForeColor(kCaptionColour);
+    back.SetFont(kCaptionFont);
 }
 
 void LoadShow(ShowState& show, uint32_t seed, const TitlePicture& title, TextRenderer* text, BandPool* bands) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/picture_box.h"
 #include "display/surface.h"
 
 namespace orv {
@@ -14,6 +15,14 @@ class TitlePicture {
 public:
     virtual ~TitlePicture() = default;
     virtual Surface Load() const = 0;
+};
+
+// The title card compiled into the program, read by our own GIF decoder, so
+// that every platform has the same pixels: the headless runner's and the
+// Win32 shell's.
+class EmbeddedTitlePicture : public TitlePicture {
+public:
+    Surface Load() const override { return MakeTitlePicture1(); }
 };
 
 // No picture at all: 256 x 256 black, for tests and headless runs without one.

@@ -65,12 +65,13 @@ struct Twins {
     Device singleDevice{single}, bandedDevice{banded};
 };
 
-TEST(DrawThreadsFor, OneForFullHdMoreForLargerScreens) {
+TEST(DrawThreadsFor, OneUpTo4kMoreForLargerScreens) {
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(DrawThreadsFor(1024, 768), 1);
     EXPECT_EQ(DrawThreadsFor(1920, 1080), 1);
-    EXPECT_EQ(DrawThreadsFor(2560, 1440), std::min(2, processors));
-    EXPECT_EQ(DrawThreadsFor(3840, 2160), std::min(4, processors));
+    EXPECT_EQ(DrawThreadsFor(3840, 2160), 1);
+    EXPECT_EQ(DrawThreadsFor(5120, 2880), std::min(2, processors));
+    EXPECT_EQ(DrawThreadsFor(7680, 4320), std::min(4, processors));
     EXPECT_EQ(DrawThreadsFor(16384, 16384), std::min(8, processors));
     EXPECT_EQ(DrawThreadsFor(0, 0), 1);
 }

@@ -30,13 +30,131 @@ TEST_F(DeviceTest, AFreshDeviceDrawsTheDiffuseColourInPlaceOfThePixels) {
     }
 }
 
-TEST_F(DeviceTest, EnablesTakeAnyNonZeroValueAsTrue) {
-    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, -1);
+// A texture of random texels drawn in a box over random pixels with the
+// diffuse colour 0x40FFFFFF: drawn opaque, every pixel is its texel; mixed by
+// the diffuse alpha of 64, floor(t * 64 / 255) + floor(old * 191 / 255).
+class StateDraw : public ::testing::Test {
+protected:
+    StateDraw() {
+        test::FillRandom(texture, 2);
+        test::FillRandom(target, 3);
+        device.SetTexture(0, &texture);
+    }
+    enum class Outcome { Opaque, Mixed };
+    void ExpectDrawn(Outcome outcome) {
+        const Surface before = target;
+        device.BeginScene();
+        test::Draw(device, test::Box(0, 0, 16, 16, 0x40FFFFFF));
+        device.EndScene();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                uint32_t expected = texture.Pixel(x, y);
+                if (outcome == Outcome::Mixed) expected = BlendReference(expected, 0x404040, before.Pixel(x, y), 191);
+                ASSERT_EQ(target.Pixel(x, y), expected) << x << "," << y;
+            }
+    }
+    Surface texture{16, 16}, target{16, 16};
+    Device device{target};
+};
+
+struct DefaultCase {
+    const char* name;
+    // Sets every state but the one whose default the case shows.
+    void (*others)(Device&);
+    bool mixed;
+};
+
+class DeviceDefault : public StateDraw, public ::testing::WithParamInterface<DefaultCase> {};
+
+// Each state left at its default, with the others set so that the default
+// shows in the picture: blending off; a source factor of ONE and a
+// destination factor of ZERO; stage alpha taken from the texture, which is
+// opaque.
+TEST_P(DeviceDefault, ShowsInThePicture) {
+    GetParam().others(device);
+    ExpectDrawn(GetParam().mixed ? Outcome::Mixed : Outcome::Opaque);
+}
+
+void Mixing(Device& d) {
+    d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+    d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DeviceDefault,
+    ::testing::Values(
+        DefaultCase{"AllDefaults", [](Device&) {}, false},
+        DefaultCase{"BlendingOff",
+                    [](Device& d) {
+                        Mixing(d);
+                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                    },
+                    false},
+        DefaultCase{"SourceFactorOne",
+                    [](Device& d) {
+                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                        d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
+                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                    },
+                    false},
+        DefaultCase{"DestinationFactorZero",
+                    [](Device& d) {
+                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                        d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                    },
+                    false},
+        DefaultCase{"StageAlphaFromTheTexture",
+                    [](Device& d) {
+                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                        Mixing(d);
+                    },
+                    false},
+        DefaultCase{"StageAlphaArgumentTheTexture",
+                    [](Device& d) {
+                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                        Mixing(d);
+                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+                    },
+                    false},
+        // The case that tells the others apart: the diffuse alpha mixes.
+        DefaultCase{"DiffuseAlphaMixes",
+                    [](Device& d) {
+                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                        Mixing(d);
+                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                    },
+                    true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EnableCase {
+    const char* name;
+    int value;
+    bool mixed;
+};
+
+class BlendEnable : public StateDraw, public ::testing::WithParamInterface<EnableCase> {};
+
+// Any non-zero value turns blending on.
+TEST_P(BlendEnable, TakesAnyNonZeroValueAsTrue) {
+    Mixing(device);
+    device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, GetParam().value);
+    ExpectDrawn(GetParam().mixed ? Outcome::Mixed : Outcome::Opaque);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BlendEnable,
+                         ::testing::Values(EnableCase{"One", 1, true}, EnableCase{"MinusOne", -1, true},
+                                           EnableCase{"Seven", 7, true}, EnableCase{"Zero", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No surface has a colour key, so the enable keys nothing out, black texels
+// included.
+TEST_F(StateDraw, ColourKeyingKeysNothingOut) {
+    for (int x = 0; x < 16; ++x) texture.Row(5)[x] = 0;
     device.SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 7);
-    EXPECT_TRUE(device.State().alphaBlend);
-    EXPECT_TRUE(device.State().colorKey);
-    device.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
-    EXPECT_FALSE(device.State().alphaBlend);
+    ExpectDrawn(Outcome::Opaque);
 }
 
 struct Refused {
@@ -130,12 +248,13 @@ TEST_F(DeviceTest, AStripTurnsEverySecondTriangle) {
         for (int x = 0; x < 16; ++x) EXPECT_EQ(target.Pixel(x, y), x < 6 ? 0x010101u : 0u) << x << "," << y;
 }
 
-TEST_F(DeviceTest, SetTextureBindsAndUnbinds) {
-    Surface texture(32, 8);
-    device.SetTexture(0, &texture);
-    EXPECT_EQ(device.Texture(), &texture);
+TEST_F(StateDraw, SetTextureBindsAndUnbinds) {
+    ExpectDrawn(Outcome::Opaque);
     device.SetTexture(0, nullptr);
-    EXPECT_EQ(device.Texture(), nullptr);
+    device.BeginScene();
+    test::Draw(device, test::Box(0, 0, 16, 16, 0x40ABCDEF));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(target.Pixel(x, y), 0x00ABCDEFu) << x << "," << y;
 }
 
 }  // namespace

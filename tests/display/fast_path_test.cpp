@@ -1,6 +1,8 @@
-// The fast pixel loops against the plain reference loops, byte for byte.
+// The SSE2 and AVX2 pixel loops against the plain reference loops, byte for
+// byte, and the choice between them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -12,13 +14,21 @@ namespace {
 
 const int kBlends[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
 
+// Two surfaces of random pixels: one drawn on the path under test, its twin on
+// the reference loops.
 struct Pair {
-    Pair(int w, int h, uint32_t seed, RasterPath path) : fast(w, h), reference(w, h) {
+    // The draws are to run on runs: the path asked for unless the test
+    // expects it to fall back.
+    Pair(int w, int h, uint32_t seed, RasterPath path, RasterPath runs) : fast(w, h), reference(w, h) {
         test::FillRandom(fast, seed);
         test::FillRandom(reference, seed);
         fastDevice.SetRasterPath(path);
         referenceDevice.SetRasterPath(RasterPath::Reference);
+        EXPECT_EQ(fastDevice.SpanPath(), runs) << "ran on " << RasterPathName(fastDevice.SpanPath());
     }
+    Pair(int w, int h, uint32_t seed, RasterPath path) : Pair(w, h, seed, path, path) {}
+    Pair(const Pair&) = delete;
+    Pair& operator=(const Pair&) = delete;
     template <class F>
     void Both(F f) {
         f(fastDevice);
@@ -36,11 +46,19 @@ float Coordinate(std::mt19937& rng, float lo, float hi) {
     return rng() % 3 == 0 ? std::round(v) : v;
 }
 
-// Every fast path the build has: the best the processor offers, and SSE2.
-class FastPath : public ::testing::TestWithParam<RasterPath> {};
+// The SSE2 and AVX2 paths, each test named after the one it runs; without
+// AVX2 in the processor the AVX2 ones are skipped, saying so.
+class FastPath : public ::testing::TestWithParam<RasterPath> {
+protected:
+    void SetUp() override {
+        if (GetParam() == RasterPath::Avx2 && !ProcessorHasAvx2())
+            GTEST_SKIP() << "this processor has no AVX2, so the AVX2 spans are not tested here";
+        RecordProperty("path", RasterPathName(GetParam()));
+    }
+};
 
-INSTANTIATE_TEST_SUITE_P(Paths, FastPath, ::testing::Values(RasterPath::Fast, RasterPath::Sse2),
-                         [](const auto& info) { return info.param == RasterPath::Fast ? "Best" : "Sse2"; });
+INSTANTIATE_TEST_SUITE_P(Paths, FastPath, ::testing::Values(RasterPath::Avx2, RasterPath::Sse2),
+                         [](const auto& info) { return std::string(RasterPathName(info.param)); });
 
 TEST_P(FastPath, MatchesTheReferenceForEveryStateOnRandomTriangles) {
     std::mt19937 rng(41);
@@ -216,6 +234,79 @@ TEST_P(FastPath, MatchesTheReferenceOnTheWidestTextures) {
             pair.Both([&](Device& d) { d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0); });
         }
         ASSERT_TRUE(pair.Same()) << "texture width " << width;
+    }
+}
+
+// Strips of three to eight vertices, each vertex its own colour: every
+// triangle is shaded with the colour of its first vertex, so a strip of four
+// whose first two colours differ cannot be drawn as one polygon.
+TEST_P(FastPath, MatchesTheReferenceOnStripsOfManyColours) {
+    std::mt19937 rng(47);
+    Surface texture(32, 32);
+    test::FillRandom(texture, 48);
+    for (int round = 0; round < 300; ++round) {
+        Pair pair(59, 43, static_cast<uint32_t>(round), GetParam());
+        const bool textured = round % 2 == 0;
+        pair.Both([&](Device& d) {
+            round % 4 < 2 ? test::UseAdditive(d) : test::UseMix(d);
+            d.SetTexture(0, textured ? &texture : nullptr);
+            d.BeginScene();
+        });
+        const int count = 3 + round % 6;
+        TLVertex v[8];
+        // Zigzagging down two jittered columns, so that most triangles face
+        // the viewer and neighbours share edges.
+        const float left = Coordinate(rng, -10, 40), right = left + Coordinate(rng, 4, 30);
+        const float top = Coordinate(rng, -10, 30), step = Coordinate(rng, 3, 12);
+        for (int i = 0; i < count; ++i) {
+            const float x = (i % 2 ? right : left) + Coordinate(rng, -2, 2);
+            v[i] = test::Vertex(x, top + step * static_cast<float>(i / 2) + Coordinate(rng, -2, 2),
+                                static_cast<uint32_t>(rng()), std::uniform_real_distribution<float>(-1, 2)(rng),
+                                std::uniform_real_distribution<float>(-1, 2)(rng));
+        }
+        pair.Both([&](Device& d) { d.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, count, 0); });
+        ASSERT_TRUE(pair.Same()) << "round " << round << ", " << count << " vertices";
+    }
+}
+
+// What the device draws with unless told otherwise: named in the test's
+// output, so that a log shows which path the "best path" runs were on.
+TEST(BestRasterPath, IsAvx2WhereTheProcessorHasItAndSse2Elsewhere) {
+    const RasterPath best = BestRasterPath();
+    RecordProperty("best", RasterPathName(best));
+    std::printf("best path on this processor: %s\n", RasterPathName(best));
+    EXPECT_EQ(best, ProcessorHasAvx2() ? RasterPath::Avx2 : RasterPath::Sse2);
+    Surface target(64, 8);
+    Device device(target);
+    EXPECT_EQ(device.SpanPath(), best);
+}
+
+// The last group of an AVX2 span must lie inside its row: surfaces under
+// eight pixels wide are drawn with SSE2 even when AVX2 is asked for, and
+// draw the reference's pixels (an AVX2 span there would write outside the
+// rows, which the sanitizer run would catch as well).
+TEST(NarrowSurfaces, FallBackFromAvx2ToSse2AndMatchTheReference) {
+    std::mt19937 rng(49);
+    Surface texture(16, 16);
+    test::FillRandom(texture, 50);
+    for (int width = 1; width <= 12; ++width) {
+        const RasterPath runs = width >= 8 && ProcessorHasAvx2() ? RasterPath::Avx2 : RasterPath::Sse2;
+        for (int round = 0; round < 20; ++round) {
+            Pair pair(width, 11, static_cast<uint32_t>(width * 100 + round), RasterPath::Avx2, runs);
+            pair.Both([&](Device& d) {
+                round % 2 ? test::UseAdditive(d) : test::UseMix(d);
+                d.SetTexture(0, round % 3 ? &texture : nullptr);
+                d.BeginScene();
+            });
+            EXPECT_EQ(pair.fastDevice.SpanPath(), runs) << "width " << width;
+            for (int n = 0; n < 6; ++n) {
+                const float h = 1 + static_cast<float>(rng() % 8);
+                const float x = Coordinate(rng, -h, width + h), y = Coordinate(rng, -h, 11 + h);
+                const auto quad = test::Box(x - h, y - h, x + h, y + h, static_cast<uint32_t>(rng()));
+                pair.Both([&](Device& d) { test::Draw(d, quad); });
+            }
+            ASSERT_TRUE(pair.Same()) << "width " << width << " round " << round;
+        }
     }
 }
 

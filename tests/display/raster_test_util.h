@@ -2,10 +2,18 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <random>
 
 #include "display/device.h"
 #include "display/surface.h"
+
+namespace orv {
+
+// Test failures name the path, not its number.
+inline void PrintTo(RasterPath path, std::ostream* os) { *os << RasterPathName(path); }
+
+}  // namespace orv
 
 namespace orv::test {
 

@@ -21,6 +21,30 @@ programs:	"Orvandel"  $ORVANDEL --root	    \n
 CONFIG
 chown "$HOST_USER:" "$HOST_HOME/.xscreensaver"
 
+# -deactivate: the daemon stops its helper xscreensaver-gfx, which stops the
+# savers with SIGTERM and takes their windows with it. Every copy must end
+# within 1 s of that. The helper itself, just after it has started, at times
+# lets the daemon's signal pass unheeded for seconds (it has no handler for it
+# yet, and goes on until its next event): then the savers, sent nothing, go on
+# drawing into its live windows, as any saver would, and the 1 s count starts
+# when the helper acts.
+helper_gone() { ! pgrep -u "$HOST_USER" -f '^xscreensaver-gfx' >/dev/null; }
+deactivate() {
+    as_host_user xscreensaver-command -deactivate >/dev/null
+    local sent helper
+    sent=$(date +%s%N)
+    wait_until 10 helper_gone || fail "the daemon's xscreensaver-gfx did not end within 10 s of -deactivate"
+    helper=$(ms_since "$sent")
+    if [ "$helper" -le 500 ]; then
+        wait_until 1 no_savers || fail "still running 1 s after -deactivate: $(savers)"
+        [ "$(ms_since "$sent")" -le 1000 ] || fail "ended only $(ms_since "$sent") ms after -deactivate"
+    else
+        echo "   (xscreensaver-gfx took $helper ms to act on -deactivate)"
+        wait_until 1 no_savers || fail "still running 1 s after xscreensaver-gfx ended: $(savers)"
+    fi
+    echo "   all ended $(ms_since "$sent") ms after -deactivate"
+}
+
 as_host_user xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 & HOST_PIDS+=($!)
 wait_until 10 as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
 
@@ -43,10 +67,7 @@ sleep 2
 keep_screenshot hosted-xscreensaver-two-monitors.png
 
 echo "-- -deactivate: every copy ends within 1 s, nothing left"
-as_host_user xscreensaver-command -deactivate >/dev/null
-deactivated=$(date +%s%N)
-wait_until 1 no_savers || fail "still running 1 s after -deactivate: $(savers)"
-echo "   all ended $(ms_since "$deactivated") ms after -deactivate"
+deactivate
 locks=$(find "$HOST_HOME" -name '*.lock' -o -name 'orvandel*' | grep -v '/\.xscreensaver' || true)
 [ -z "$locks" ] || fail "left behind: $locks"
 grep -i "orvandel" "$WORK/xscreensaver.log" | grep -iv "forked\|launched" | grep -i "exited\|crash\|signal" &&
@@ -55,11 +76,7 @@ grep -i "orvandel" "$WORK/xscreensaver.log" | grep -iv "forked\|launched" | grep
 echo "-- and once more: the host can start it again at once"
 as_host_user xscreensaver-command -activate >/dev/null
 wait_until 3 both_monitors_drawn 2 || fail "the second activation drew nothing"
-# The daemon's helper that runs the savers, xscreensaver-gfx, has no SIGTERM
-# handler for a moment after it starts: a -deactivate then is lost for
-# seconds, and the savers go on, as any saver would, until it acts.
-sleep 2
-as_host_user xscreensaver-command -deactivate >/dev/null
-wait_until 1 no_savers || fail "still running 1 s after the second -deactivate: $(savers)"
+sleep 1
+deactivate
 as_host_user xscreensaver-command -exit >/dev/null
 echo "PASS"

@@ -14,12 +14,12 @@
 #include <QImage>
 #include <QString>
 
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "display/baked_text.h"
 #include "runner/png_frames.h"
 #include "runner/png_writer.h"
 #include "runner/render_options.h"
 #include "runner/render_run.h"
+#include "show/title_picture.h"
 
 namespace orv {
 namespace {
@@ -92,9 +92,9 @@ RenderResult Render(const GoldenCase& c, const fs::path& dir) {
     if (!parsed.options) return {};
     PngFrames every(dir.string(), 1);
     KeptFrames kept(dir, c.frames);
-    QtTextRenderer text;
+    BakedTextRenderer text;
     return RunRender(*parsed.options, {c.frames.empty() ? static_cast<FrameOutput*>(&every) : &kept},
-                     QtTitlePicture(), &text);
+                     EmbeddedTitlePicture(), &text);
 }
 
 QImage Load(const fs::path& file) {

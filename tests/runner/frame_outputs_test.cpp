@@ -13,12 +13,12 @@
 #include <QImage>
 #include <QString>
 
+#include "display/baked_text.h"
 #include "runner/png_frames.h"
 #include "runner/png_writer.h"
 #include "runner/render_options.h"
 #include "runner/render_run.h"
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "show/title_picture.h"
 
 namespace orv {
 namespace {
@@ -47,8 +47,8 @@ RenderResult RenderPictures(const std::vector<std::string>& args, const fs::path
     EXPECT_TRUE(parsed.options.has_value()) << parsed.error;
     if (!parsed.options) return {};
     PngFrames every(dir.string(), 1);
-    QtTextRenderer text;
-    return RunRender(*parsed.options, {&every}, QtTitlePicture(), &text);
+    BakedTextRenderer text;
+    return RunRender(*parsed.options, {&every}, EmbeddedTitlePicture(), &text);
 }
 
 std::string Bytes(const fs::path& file) {

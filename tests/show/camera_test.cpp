@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/exact_math.h"
 #include "show/camera.h"
 #include "support/scripted_draws.h"
 
@@ -133,11 +134,13 @@ TEST(Camera, TermsFollowTheAngleWith314159) {
         ScriptedDraws none;
         AdvanceCamera(cam, none);
         const double a = angle * (3.14159 / 180);
-        EXPECT_EQ(cam.ViewCos, std::cos(a)) << angle;
-        EXPECT_EQ(cam.ViewSin, std::sin(a)) << angle;
+        // The show's own correctly rounded functions, the same on every
+        // platform; the C library's may differ in the last bit (MinGW's do).
+        EXPECT_EQ(cam.ViewCos, Cos(a)) << angle;
+        EXPECT_EQ(cam.ViewSin, Sin(a)) << angle;
         EXPECT_NEAR(cam.ViewCos * cam.ViewCos + cam.ViewSin * cam.ViewSin, 1, 1e-15);
         EXPECT_NEAR(std::hypot(cam.ViewShiftX, cam.ViewShiftZ), 4321.25, 1e-9);
-        EXPECT_EQ(cam.ViewShiftX, 4321.25 * std::sin(a));
+        EXPECT_EQ(cam.ViewShiftX, 4321.25 * Sin(a));
     }
     Camera quarter = StartedCamera();
     quarter.ViewAngle = 90;

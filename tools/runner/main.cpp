@@ -4,14 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include <QGuiApplication>
-
+#include "display/baked_text.h"
 #include "runner/frame_outputs.h"
 #include "runner/png_frames.h"
 #include "runner/render_options.h"
 #include "runner/render_run.h"
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "show/title_picture.h"
 
 namespace {
 
@@ -64,18 +62,12 @@ int main(int argc, char** argv) {
         !AddOutput(pictures, options.pngDir, "cannot make the directory", outputs, options.pngDir, options.every))
         return 2;
 
-    // The title picture and the text as the show window has them. Qt's fonts
-    // need an application; with no display it runs on the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The runner's stderr is read by tools: only its own line on a failure, and
-    // Qt's errors, belong there, not Qt's warnings about the environment.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-    });
-    QGuiApplication app(argc, argv);
-    orv::QtTextRenderer text;
+    // The title picture and the caption as the show window has them, from our
+    // own GIF decoder and glyphs baked from the Linux show's fonts, so that
+    // every platform draws the same pixels.
+    orv::BakedTextRenderer text;
 
-    const orv::RenderResult result = orv::RunRender(options, outputs, orv::QtTitlePicture(), &text);
+    const orv::RenderResult result = orv::RunRender(options, outputs, orv::EmbeddedTitlePicture(), &text);
     int status = result.status;
     if (status != 0) std::fprintf(stderr, "orvandel-render: %s\n", result.error.c_str());
     if (table) CheckWritten(table->Close(), options.tableFile, status);

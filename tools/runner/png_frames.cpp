@@ -45,10 +45,13 @@ void FrameTimer::BeforeFrame(const ShowState&, int) {
     m_cpuStart = Microseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
-void FrameTimer::AfterFrame(const ShowState&, int frame) {
+void FrameTimer::AfterFrame(const ShowState& show, int frame) {
     const long long cpu = Microseconds(CLOCK_PROCESS_CPUTIME_ID) - m_cpuStart;
     const long long wall = Microseconds(CLOCK_MONOTONIC) - m_wallStart;
-    std::fprintf(m_csv.Stream(), "%d,%lld,%lld\n", frame, wall, cpu);
+    const FrameProfile p = show.profile ? *show.profile : FrameProfile{};
+    std::fprintf(m_csv.Stream(), "%d,%lld,%lld,%.1f,%.1f,%.1f,%.1f,%.1f,%d,%d,%d\n", frame, wall, cpu,
+                 p.simulationNs / 1e3, p.drawingNs / 1e3, p.copyNs / 1e3, p.fadeNs / 1e3, p.presentNs / 1e3, p.tiles,
+                 p.fadedTiles, p.copiedTiles);
 }
 
 }  // namespace orv

@@ -30,7 +30,8 @@ private:
 
 // frame,wall_us,cpu_us: how long each frame took in wall-clock time and in
 // processor time of the whole process (every drawing thread included), from
-// just before the frame to just after it.
+// just before the frame to just after it; then, when the show measures its
+// frame's parts, their wall-clock time and the tile counts (FrameProfile).
 class FrameTimer : public FrameOutput {
 public:
     explicit FrameTimer(const std::string& path);
@@ -44,6 +45,7 @@ private:
     long long m_wallStart = 0, m_cpuStart = 0;
 };
 
-inline constexpr const char* kTimingHeader = "frame,wall_us,cpu_us";
+inline constexpr const char* kTimingHeader =
+    "frame,wall_us,cpu_us,simulation_us,drawing_us,copy_us,fade_us,present_us,tiles,faded_tiles,copied_tiles";
 
 }  // namespace orv

@@ -28,7 +28,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 bool TakesAValue(const std::string& name) {
     for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera",
-                          "--png-dir", "--every", "--timing", "--threads"})
+                          "--png-dir", "--every", "--timing", "--threads", "--tiles"})
         if (name == n) return true;
     return false;
 }
@@ -93,6 +93,9 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
         } else if (name == "--threads") {
             if (!ParseInt(value, 1, 64, o.threads))
                 return Wrong("--threads wants a whole number of drawing threads from 1 to 64, not '" + value + "'");
+        } else if (name == "--tiles") {
+            if (value != "on" && value != "off") return Wrong("--tiles wants on or off, not '" + value + "'");
+            o.tiles = value == "on";
         } else {
             o.cameraFile = value;
         }
@@ -104,7 +107,7 @@ std::string RenderUsage() {
     return "usage: orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]\n"
            "                       [--setting KEY=VALUE]... [--table FILE] [--camera FILE]\n"
            "                       [--png-dir DIR] [--every K] [--timing FILE] [--threads N]\n"
-           "                       [--hosted]\n"
+           "                       [--tiles on|off] [--hosted]\n"
            "\n"
            "Runs the show's start-up and frames on a virtual clock, with no window and no sleep.\n"
            "  --seed N             seed of the random source (default 1)\n"
@@ -116,9 +119,15 @@ std::string RenderUsage() {
            "  --camera FILE        CSV of the camera after each frame\n"
            "  --png-dir DIR        PNG of the screen after every K-th frame: DIR/frame-NNNNNN.png\n"
            "  --every K            picture every K-th frame (default 1)\n"
-           "  --timing FILE        CSV of each frame's wall-clock and processor time in microseconds\n"
-           "  --threads N          drawing threads (default as the show chooses: one for every\n"
-           "                       two million pixels, at most 8); the pictures are the same for every N\n"
+           "  --timing FILE        CSV of each frame's wall-clock and processor time in microseconds,\n"
+           "                       and its parts' wall-clock time: simulation, drawing, copy to the\n"
+           "                       screen, afterimage fade, present; with the screen's tiles, those\n"
+           "                       the fade drew over and those the copy copied\n"
+           "  --threads N          drawing threads (default as the show chooses: one up to 3840x2160,\n"
+           "                       then one for every 3840x2160 pixels, at most 8); the pictures are\n"
+           "                       the same for every N\n"
+           "  --tiles on|off       the copy and the fade skip the 64 x 64 tiles that hold no light\n"
+           "                       (default on); the pictures are the same either way\n"
            "  --hosted             as the hosted saver draws into a host's window: below 640 x 480\n"
            "                       without the status display, load bar and title picture\n"
            "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"

@@ -12,7 +12,7 @@ namespace orv {
 //   orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]
 //                   [--setting KEY=VALUE]... [--table FILE] [--camera FILE]
 //                   [--png-dir DIR] [--every K] [--timing FILE] [--threads N]
-//                   [--hosted]
+//                   [--tiles on|off] [--hosted]
 struct RenderOptions {
     uint32_t seed = 1;
     int frames = 600;
@@ -26,6 +26,7 @@ struct RenderOptions {
     int every = 1;           // a picture after every K-th frame
     std::string timingFile;  // empty: not written
     int threads = 0;         // drawing threads; 0: as the show chooses for the screen
+    bool tiles = true;       // the full-screen passes skip the dark tiles
     bool hosted = false;     // compose as the hosted saver does in a host's window
     bool help = false;
 };

@@ -17,9 +17,13 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
     VirtualHost host(options.width, options.height, options.frameMs);
     const MemorySettings settings(options.settings);
     ShowState show(host, settings);
+    FrameProfile profile;
+    if (!options.timingFile.empty()) show.profile = &profile;
     int frame = 0;
     try {
         LoadShow(show, options.seed, title, text, &bands);
+        show.display.Primary->SetTileSkipping(options.tiles);
+        show.display.BackSurface->SetTileSkipping(options.tiles);
         show.ShowOverlays = !options.hosted || OverlaysFit(options.width, options.height);
         BeginShow(show);
         // The clock moves only in the pacing at the end of a frame; move it

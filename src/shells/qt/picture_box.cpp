@@ -21,9 +21,8 @@ Surface PaintPictureBox(const QImage& picture, uint32_t background) {
 }
 
 Surface MakePicture1() {
-    const QImage title(QStringLiteral(":/orvandel/title.gif"));
-    if (title.isNull()) throw Failure("the title picture cannot be read");
-    return PaintPictureBox(title);
+    // Our own decoder, as on every platform; the tests hold it to Qt's.
+    return MakeTitlePicture1();
 }
 
 }  // namespace orv

@@ -3,14 +3,11 @@
 #include <QImage>
 #include <cstdint>
 
+#include "display/picture_box.h"
 #include "display/surface.h"
 #include "show/title_picture.h"
 
 namespace orv {
-
-// The picture box's background when left at the system default: the
-// desktop's button face grey.
-constexpr uint32_t kPictureBoxBackground = 0xF0F0F0;
 
 // A hidden picture box's persistent bitmap: the box sizes itself to the
 // picture and paints it over its background, so that transparent pixels come

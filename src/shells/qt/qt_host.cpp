@@ -1,5 +1,10 @@
 #include "shells/qt/qt_host.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +12,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -59,26 +65,82 @@ int QtHost::DisplayHeight() const {
     return qRound(s->geometry().height() * s->devicePixelRatio());
 }
 
-void QtHost::Present(const Surface& primary) { Paint(&primary); }
+namespace {
 
-void QtHost::PresentBlack() { Paint(nullptr); }
+// With ORVANDEL_FRAME_COUNT_FILE naming a file of at least 8 bytes, its first
+// 8 count the frames presented, for measuring the show from outside.
+std::atomic<uint64_t>* FrameCounter() {
+    static std::atomic<uint64_t>* counter = []() -> std::atomic<uint64_t>* {
+        const char* path = std::getenv("ORVANDEL_FRAME_COUNT_FILE");
+        const int fd = path ? open(path, O_RDWR | O_CLOEXEC) : -1;
+        if (fd < 0) return nullptr;
+        void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        return p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
+    }();
+    return counter;
+}
 
-void QtHost::Paint(const Surface* primary) {
+// The changed tiles of the surface as rectangles, one per run of neighbours
+// in a row of tiles; taking them clears them.
+QRegion TakeChangedTiles(const Surface& surface) {
+    const TileMap& tiles = surface.Tiles();
+    QRegion region;
+    for (int r = 0; r < tiles.Rows(); ++r) {
+        for (int c = 0; c < tiles.Columns();) {
+            if (!tiles.Changed(c, r)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < tiles.Columns() && tiles.Changed(c, r)) ++c;
+            region += QRect(QPoint(tiles.Left(first), tiles.Top(r)), QPoint(tiles.Right(c - 1) - 1, tiles.Bottom(r) - 1));
+        }
+    }
+    tiles.ClearChanged();
+    return region;
+}
+
+}  // namespace
+
+void QtHost::Present(const Surface& primary) {
+    if (std::atomic<uint64_t>* counter = FrameCounter()) counter->fetch_add(1, std::memory_order_relaxed);
+    Paint(&primary, false);
+}
+
+void QtHost::PresentWhole(const Surface& primary) { Paint(&primary, true); }
+
+void QtHost::PresentBlack() { Paint(nullptr, true); }
+
+void QtHost::Paint(const Surface* primary, bool whole) {
     if (!m_window.isExposed()) return;
     const QRect area(QPoint(0, 0), m_window.size());
+    // Only the tiles that changed since the last present; surface pixels are
+    // device pixels, so at a scale other than 1 the whole window goes.
+    // A store made anew at another size holds nothing of the last frame.
+    const bool sameStore = m_backingStore.size() == m_window.size();
+    const bool tiles =
+        primary && primary->TileSkipping() && m_window.devicePixelRatio() == 1.0 && !whole && sameStore;
+    const QRegion region = tiles ? TakeChangedTiles(*primary) & area : QRegion(area);
+    if (primary && !tiles) primary->Tiles().ClearChanged();
+    if (region.isEmpty()) return;
     m_backingStore.resize(m_window.size());
-    m_backingStore.beginPaint(area);
+    m_backingStore.beginPaint(region);
     if (QPaintDevice* device = m_backingStore.paintDevice(); device && primary) {
         QImage image = SurfaceImage(*primary);
         image.setDevicePixelRatio(m_window.devicePixelRatio());
         QPainter painter(device);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), image);
+        if (tiles) {
+            for (const QRect& r : region) painter.drawImage(r.topLeft(), image, r);
+        } else {
+            painter.drawImage(QPointF(0, 0), image);
+        }
     } else if (device) {
         QPainter(device).fillRect(area, Qt::black);
     }
     m_backingStore.endPaint();
-    m_backingStore.flush(area);
+    m_backingStore.flush(region);
 }
 
 void QtHost::DoEndProgram(int status) {

@@ -32,12 +32,15 @@ public:
 
     // Paints the window black, as it is before the first frame.
     void PresentBlack();
+    // The whole of the primary surface, not only its changed tiles: after an
+    // expose.
+    void PresentWhole(const Surface& primary);
 
 protected:
     void DoEndProgram(int status) override;
 
 private:
-    void Paint(const Surface* primary);
+    void Paint(const Surface* primary, bool whole);
 
     QWindow& m_window;
     SingleCopyLock& m_lock;

@@ -68,7 +68,9 @@ int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view tex
                          &drawn);
     }
     // A glyph may reach a pixel or two past the rectangle Qt reports.
-    ClearPadding(target, drawn.adjusted(-2, -2, 2, 2));
+    const QRect touched = drawn.adjusted(-2, -2, 2, 2);
+    ClearPadding(target, touched);
+    target.NoteWritten(touched.left(), touched.top(), touched.right() + 1, touched.bottom() + 1);
     return After(x, advance);
 }
 

@@ -54,6 +54,32 @@ TEST_F(QtText, TheShowsFaceNamesMapToIpaGothic) {
     EXPECT_TRUE(QtTextRenderer::FontFor(kShowFont).bold());
 }
 
+// Text reaches the pixels directly, so it reports what it wrote: every tile
+// it puts light into is lit, where it crosses tile edges too.
+TEST(QtTextTiles, TextLightsTheTilesItCrosses) {
+    QtTextRenderer renderer;
+    Surface s(200, 141);
+    s.SetTextRenderer(&renderer);
+    s.SetForeColor(kFore);
+    s.SetFont(kShowFont);
+    s.SetTileSkipping(true);
+    TileMap& tiles = s.Tiles();
+    for (int r = 0; r < tiles.Rows(); ++r)
+        for (int c = 0; c < tiles.Columns(); ++c) tiles.SetLit(c, r, false);
+    s.DrawText(40, 58, "視点移動中", false);  // across x = 64 and y = 64
+    s.DrawText(180, 132, "視点", false);      // off the ragged corner
+    int lit = 0, withLight = 0;
+    for (int r = 0; r < tiles.Rows(); ++r)
+        for (int c = 0; c < tiles.Columns(); ++c) {
+            const bool light = !TileBlack(s, c, r);
+            withLight += light;
+            lit += tiles.Lit(c, r);
+            EXPECT_TRUE(!light || tiles.Lit(c, r)) << "tile " << c << "," << r;
+        }
+    EXPECT_GE(withLight, 5);  // four about (64, 64) and the corner
+    EXPECT_LE(lit, 7);
+}
+
 TEST_F(QtText, JapaneseTextInTheForeColourFromItsTopLeftCorner) {
     surface.DrawText(20, 10, "視点移動中", false);
     const Extent e = Measure(surface, 0x102030);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "display/polygon_walk.h"
+
+namespace orv {
+
+// Walks the polygon p of n vertices onto target with walk, in bands of rows
+// on the target's drawing threads; in one piece when it is small.
+void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k);
+
+// Walks the polygon p of n vertices onto target with walk: in bands of rows
+// on the target's drawing threads when it is large, in one piece otherwise.
+// The pixels are the same either way.
+inline void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k) {
+    // Every polygon lights the tiles under its bounds.
+    if (target.TileSkipping()) {
+        const Bounds b = BoundsOf(p, n);
+        target.NoteWritten(RowAt(b.minX), RowAt(b.minY), RowAt(b.maxX), RowAt(b.maxY));
+    }
+    if (target.Bands())
+        WalkBanded(walk, p, n, target, k);
+    else
+        walk(p, n, target, k, 0, target.Height());
+}
+
+}  // namespace orv

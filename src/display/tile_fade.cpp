@@ -1,0 +1,175 @@
+#include "display/tile_fade.h"
+
+#include <immintrin.h>
+
+#include <vector>
+
+#include "display/device.h"
+#include "display/tiles.h"
+
+namespace orv {
+
+namespace {
+
+// The strip of four that the box drawing makes: top left, top right, bottom
+// left, bottom right, all of one colour.
+void DrawBox(Device& device, float left, float top, float right, float bottom, uint32_t colour) {
+    TLVertex v[4];
+    const float xs[4] = {left, right, left, right}, ys[4] = {top, top, bottom, bottom};
+    for (int i = 0; i < 4; ++i) {
+        v[i].sx = xs[i];
+        v[i].sy = ys[i];
+        v[i].color = colour;
+        v[i].tu = i % 2 ? 1.0f : 0.0f;
+        v[i].tv = i / 2 ? 1.0f : 0.0f;
+    }
+    device.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, v, 4, 0);
+}
+
+// The device's blend rule for one untextured black polygon: the source adds
+// floor(0 * m / 255) = 0 to every channel, and the old value is weighed by the
+// destination factor, which the stage-0 alpha of the diffuse alpha decides.
+uint32_t DestinationFactor(const RenderState& s, uint32_t colour) {
+    if (!s.alphaBlend) return 0;
+    const uint32_t diffuse = colour >> 24;
+    const uint32_t first = s.alphaArg1 == D3DTA_TEXTURE ? 255 : diffuse;  // no texture reads as opaque
+    const uint32_t alpha = s.alphaOp == D3DTOP_SELECTARG1 ? first
+                           : s.alphaOp == D3DTOP_MODULATE ? first * diffuse / 255
+                                                          : diffuse;
+    switch (s.destBlend) {
+        case D3DBLEND_ZERO:
+            return 0;
+        case D3DBLEND_SRCALPHA:
+            return alpha;
+        case D3DBLEND_INVSRCALPHA:
+            return 255 - alpha;
+        default:
+            return 255;
+    }
+}
+
+// floor(channel * fd / 255) for every channel of count pixels (the padding
+// byte stays 0); returns the OR of the new pixels. For every product x of two
+// bytes, floor(x / 255) is the high half of x * 0x8081, shifted down by 7.
+uint32_t FadeTail(uint32_t* p, int count, uint32_t fd) {
+    uint32_t result = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) out |= ((p[i] >> shift & 0xFFu) * fd / 255) << shift;
+        p[i] = out;
+        result |= out;
+    }
+    return result;
+}
+
+uint32_t FadeRowSse2(uint32_t* p, int count, uint32_t fd) {
+    const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<int16_t>(fd));
+    const __m128i magic = _mm_set1_epi16(static_cast<int16_t>(0x8081));
+    const auto weigh = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, factor), magic), 7); };
+    __m128i any = zero;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i out = _mm_packus_epi16(weigh(_mm_unpacklo_epi8(v, zero)), weigh(_mm_unpackhi_epi8(v, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
+        any = _mm_or_si128(any, out);
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF ? FadeTail(p + i, count - i, fd)
+                                                                   : 1 | FadeTail(p + i, count - i, fd);
+}
+
+__attribute__((target("avx2"))) uint32_t FadeRowAvx2(uint32_t* p, int count, uint32_t fd) {
+    const __m256i zero = _mm256_setzero_si256(), factor = _mm256_set1_epi16(static_cast<int16_t>(fd));
+    const __m256i magic = _mm256_set1_epi16(static_cast<int16_t>(0x8081));
+    __m256i any = zero;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), factor);
+        const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), factor);
+        // The lane-wise unpack and pack undo each other's order.
+        const __m256i out = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(lo, magic), 7),
+                                                _mm256_srli_epi16(_mm256_mulhi_epu16(hi, magic), 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), out);
+        any = _mm256_or_si256(any, out);
+    }
+    uint32_t result = _mm256_testz_si256(any, any) ? 0 : 1;
+    // The tail here too: calling the SSE2 code from here would pay for the
+    // switch between the two register files on every row.
+    for (; i < count; ++i) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) out |= ((p[i] >> shift & 0xFFu) * fd / 255) << shift;
+        p[i] = out;
+        result |= out;
+    }
+    return result;
+}
+
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// Short pieces of many rows defeat the processor's own read-ahead, which
+// follows one row at a time: ask for the rows a few ahead.
+constexpr int kPrefetchRows = 4;
+
+void PrefetchRuns(const Surface& target, const TileMap& tiles, const std::vector<TileRun>& runs, int y) {
+    if (y >= target.Height()) return;
+    const char* row = reinterpret_cast<const char*>(target.Row(y));
+    for (const TileRun& run : runs)
+        for (int x = tiles.Left(run.x0) * 4, end = tiles.Right(run.x1 - 1) * 4; x < end; x += 64)
+            _mm_prefetch(row + x, _MM_HINT_T0);
+}
+
+}  // namespace
+
+int FadeLitTiles(Device& device, uint32_t colour) {
+    Surface& target = device.Target();
+    TileMap& tiles = target.Tiles();
+    // A black untextured box cannot light a black pixel under any blend this
+    // device offers; anything else, and any state the device would refuse, is
+    // drawn as the box itself.
+    if (!target.TileSkipping() || (colour & 0x00FFFFFFu) != 0 || device.Texture() != nullptr || !device.InScene() ||
+        target.DcOut()) {
+        DrawBox(device, 0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()), colour);
+        return tiles.Count();
+    }
+    const uint32_t fd = DestinationFactor(device.State(), colour);
+    const auto fadeRow = HasAvx2() ? &FadeRowAvx2 : &FadeRowSse2;
+    int drawn = 0;
+    std::vector<TileRun> runs;
+    std::vector<uint32_t> light(static_cast<size_t>(tiles.Columns()));
+    for (int r = 0; r < tiles.Rows(); ++r) {
+        runs.clear();
+        for (int c = 0; c < tiles.Columns();) {
+            if (!tiles.Lit(c, r)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < tiles.Columns() && tiles.Lit(c, r)) light[c++] = 0;
+            runs.push_back({first, c});  // in tiles here
+            drawn += c - first;
+        }
+        // Row by row across the runs, so the memory is read in order.
+        for (int y = tiles.Top(r), end = tiles.Bottom(r); !runs.empty() && y < end; ++y) {
+            uint32_t* row = target.Row(y);
+            PrefetchRuns(target, tiles, runs, y + kPrefetchRows);
+            for (const TileRun& run : runs)
+                for (int c = run.x0; c < run.x1; ++c)
+                    light[c] |= fadeRow(row + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
+        }
+        for (const TileRun& run : runs)
+            for (int c = run.x0; c < run.x1; ++c) {
+                tiles.SetChanged(c, r);
+                if (light[c] == 0) tiles.SetLit(c, r, false);
+            }
+    }
+    return drawn;
+}
+
+}  // namespace orv
