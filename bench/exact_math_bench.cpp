@@ -60,32 +60,56 @@ void Run(benchmark::State& state, const std::vector<double>& args, F f) {
 
 const std::vector<double> kAngles = Angles(), kDegrees = Degrees(), kRatios = Ratios(), kHuge = Huge();
 
-void BM_SinOurs(benchmark::State& s) { Run(s, kAngles, [](double x) { return Sin(x); }); }
-void BM_SinLibc(benchmark::State& s) { Run(s, kAngles, [](double x) { return std::sin(x); }); }
-void BM_CosOurs(benchmark::State& s) { Run(s, kAngles, [](double x) { return Cos(x); }); }
-void BM_CosLibc(benchmark::State& s) { Run(s, kAngles, [](double x) { return std::cos(x); }); }
+void BM_SinOurs(benchmark::State& s) {
+    Run(s, kAngles, [](double x) { return Sin(x); });
+}
+void BM_SinLibc(benchmark::State& s) {
+    Run(s, kAngles, [](double x) { return std::sin(x); });
+}
+void BM_CosOurs(benchmark::State& s) {
+    Run(s, kAngles, [](double x) { return Cos(x); });
+}
+void BM_CosLibc(benchmark::State& s) {
+    Run(s, kAngles, [](double x) { return std::cos(x); });
+}
 void BM_SinCosOurs(benchmark::State& s) {
     Run(s, kAngles, [](double x) {
         const SinCosValue v = SinCos(x);
         return v.sin + v.cos;
     });
 }
-void BM_SinCosLibc(benchmark::State& s) { Run(s, kAngles, [](double x) { return std::sin(x) + std::cos(x); }); }
+void BM_SinCosLibc(benchmark::State& s) {
+    Run(s, kAngles, [](double x) { return std::sin(x) + std::cos(x); });
+}
 void BM_SinCosDegreesOurs(benchmark::State& s) {
     Run(s, kDegrees, [](double x) {
         const SinCosValue v = SinCos(x);
         return v.sin + v.cos;
     });
 }
-void BM_SinCosDegreesLibc(benchmark::State& s) { Run(s, kDegrees, [](double x) { return std::sin(x) + std::cos(x); }); }
-void BM_AtanOurs(benchmark::State& s) { Run(s, kRatios, [](double x) { return Atan(x); }); }
-void BM_AtanLibc(benchmark::State& s) { Run(s, kRatios, [](double x) { return std::atan(x); }); }
-void BM_SinHugeOurs(benchmark::State& s) { Run(s, kHuge, [](double x) { return Sin(x); }); }
-void BM_SinHugeLibc(benchmark::State& s) { Run(s, kHuge, [](double x) { return std::sin(x); }); }
+void BM_SinCosDegreesLibc(benchmark::State& s) {
+    Run(s, kDegrees, [](double x) { return std::sin(x) + std::cos(x); });
+}
+void BM_AtanOurs(benchmark::State& s) {
+    Run(s, kRatios, [](double x) { return Atan(x); });
+}
+void BM_AtanLibc(benchmark::State& s) {
+    Run(s, kRatios, [](double x) { return std::atan(x); });
+}
+void BM_SinHugeOurs(benchmark::State& s) {
+    Run(s, kHuge, [](double x) { return Sin(x); });
+}
+void BM_SinHugeLibc(benchmark::State& s) {
+    Run(s, kHuge, [](double x) { return std::sin(x); });
+}
 // What one argument costs when its result is too close to a midpoint for
 // the fast path.
-void BM_SinSlowPath(benchmark::State& s) { Run(s, kAngles, [](double x) { return exact_math::SinSlow(x); }); }
-void BM_AtanSlowPath(benchmark::State& s) { Run(s, kRatios, [](double x) { return exact_math::AtanSlow(x); }); }
+void BM_SinSlowPath(benchmark::State& s) {
+    Run(s, kAngles, [](double x) { return exact_math::SinSlow(x); });
+}
+void BM_AtanSlowPath(benchmark::State& s) {
+    Run(s, kRatios, [](double x) { return exact_math::AtanSlow(x); });
+}
 
 BENCHMARK(BM_SinOurs);
 BENCHMARK(BM_SinLibc);

@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "particles/kinds.h"
-#include "simulation/update.h"
 #include "show/launch.h"
 #include "show/main_loop.h"
 #include "show/memory_settings.h"
 #include "show/virtual_host.h"
+#include "simulation/update.h"
 
 namespace orv {
 namespace {

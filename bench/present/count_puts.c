@@ -50,17 +50,17 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* conn, xcb_drawable_t d, xc
                                     uint16_t th, uint16_t sx, uint16_t sy, uint16_t sw, uint16_t sh, int16_t dx,
                                     int16_t dy, uint8_t depth, uint8_t format, uint8_t send, xcb_shm_seg_t seg,
                                     uint32_t off) {
-    static xcb_void_cookie_t (*real)(xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
-                                     uint16_t, uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t,
-                                     uint8_t, xcb_shm_seg_t, uint32_t);
+    static xcb_void_cookie_t (*real)(xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t, uint16_t,
+                                     uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t,
+                                     xcb_shm_seg_t, uint32_t);
     if (!real) real = real_symbol("libxcb-shm.so.0", "xcb_shm_put_image");
     count();
     return real(conn, d, gc, tw, th, sx, sy, sw, sh, dx, dy, depth, format, send, seg, off);
 }
 
-xcb_void_cookie_t xcb_put_image(xcb_connection_t* conn, uint8_t format, xcb_drawable_t d, xcb_gcontext_t gc,
-                                uint16_t w, uint16_t h, int16_t x, int16_t y, uint8_t pad, uint8_t depth,
-                                uint32_t len, const uint8_t* data) {
+xcb_void_cookie_t xcb_put_image(xcb_connection_t* conn, uint8_t format, xcb_drawable_t d, xcb_gcontext_t gc, uint16_t w,
+                                uint16_t h, int16_t x, int16_t y, uint8_t pad, uint8_t depth, uint32_t len,
+                                const uint8_t* data) {
     static xcb_void_cookie_t (*real)(xcb_connection_t*, uint8_t, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
                                      int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t*);
     if (!real) real = real_symbol("libxcb.so.1", "xcb_put_image");

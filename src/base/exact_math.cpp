@@ -126,7 +126,7 @@ ORV_INLINE Rotation Prepare(const Reduced& r) {
     const double* C = kCosCoeffs;
     const double ps = S[0] + w * (S[1] + w * (S[2] + w * (S[3] + w * S[4])));
     const double pc = C[0] + w * (C[1] + w * (C[2] + w * C[3]));
-    return {kSinCosTable[j], negative,     zh, kSign[negative] * r.lo, -0.5 * q.hi, -0.5 * q.lo + (w * w) * pc,
+    return {kSinCosTable[j], negative, zh, kSign[negative] * r.lo, -0.5 * q.hi, -0.5 * q.lo + (w * w) * pc,
             (zh * w) * ps,   zs};
 }
 

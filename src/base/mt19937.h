@@ -14,8 +14,7 @@ public:
 
     void Seed(uint32_t seed) {
         m_state[0] = seed;
-        for (uint32_t i = 1; i < kWords; ++i)
-            m_state[i] = 1812433253u * (m_state[i - 1] ^ (m_state[i - 1] >> 30)) + i;
+        for (uint32_t i = 1; i < kWords; ++i) m_state[i] = 1812433253u * (m_state[i - 1] ^ (m_state[i - 1] >> 30)) + i;
         m_next = kWords;
     }
 

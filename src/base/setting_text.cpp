@@ -1,7 +1,7 @@
 #include "base/setting_text.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace orv {

@@ -29,7 +29,8 @@ public:
     // returned. A job must not throw.
     template <class Job>
     void Run(int bands, const Job& job) {
-        RunBands(bands, [](const void* j, int band) { (*static_cast<const Job*>(j))(band); }, &job);
+        RunBands(
+            bands, [](const void* j, int band) { (*static_cast<const Job*>(j))(band); }, &job);
     }
 
 private:

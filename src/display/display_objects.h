@@ -38,7 +38,7 @@ void MakeScreenSurfaces(DisplayObjects& d);
 // text with text (none: they draw no text) and share large draws and copies
 // among the threads of bands (none: the caller's thread draws alone). The
 // pictures are the same either way.
-void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1,
-                  TextRenderer* text = nullptr, BandPool* bands = nullptr);
+void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text = nullptr,
+                  BandPool* bands = nullptr);
 
 }  // namespace orv

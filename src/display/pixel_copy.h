@@ -25,7 +25,8 @@ inline void CopyPixels(uint32_t* to, const uint32_t* from, size_t count) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 12), d);
     }
     for (; i + 4 <= count; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
     for (; i < count; ++i) to[i] = from[i];
 }
 
@@ -46,7 +47,8 @@ inline void StreamPixels(uint32_t* to, const uint32_t* from, size_t count) {
         _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 12), d);
     }
     for (; i + 4 <= count; i += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
     for (; i < count; ++i) to[i] = from[i];
 }
 

@@ -121,8 +121,7 @@ struct PlainRows {
 // vertices (a part) at a time. The edges are started exactly at the first row drawn, so
 // a polygon drawn in bands of rows gets the very pixels it gets in one piece.
 template <class Span>
-void WalkConvex(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom,
-                int64_t rowTo) {
+void WalkConvex(const FixedPoint* v, int n, Surface& target, const SpanConstants& k, int64_t rowFrom, int64_t rowTo) {
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
         if (v[i].y < v[top].y) top = i;

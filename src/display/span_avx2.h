@@ -19,9 +19,7 @@ namespace orv {
 
 namespace avx2 {
 
-ORV_AVX2 inline Avx2Lanes Load8(const uint32_t* p) {
-    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))};
-}
+ORV_AVX2 inline Avx2Lanes Load8(const uint32_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
 ORV_AVX2 inline void Store8(uint32_t* p, Avx2Lanes v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v.v); }
 
 // Eight set lanes, then eight clear ones: FirstLanes reads its mask out of it.
@@ -88,8 +86,7 @@ template <bool Add>
 class Avx2FlatSpan : public Avx2Rows<Avx2FlatSpan<Add>> {
 public:
     ORV_AVX2 explicit Avx2FlatSpan(const SpanConstants& k)
-        : m_source{_mm256_set1_epi32(static_cast<int>(k.source))},
-          m_fd(Splat16<Avx2Lanes>(static_cast<int>(k.fd))),
+        : m_source{_mm256_set1_epi32(static_cast<int>(k.source))}, m_fd(Splat16<Avx2Lanes>(static_cast<int>(k.fd))),
           m_width(k.rowWidth) {}
 
     ORV_AVX2 Avx2Lanes Pixels(Avx2Lanes old) const { return AddClamped(Add ? old : Weigh(old, m_fd), m_source); }
@@ -123,8 +120,7 @@ template <bool Add, bool Magnified, bool OneProduct>
 class Avx2TexturedSpan : public Avx2Rows<Avx2TexturedSpan<Add, Magnified, OneProduct>> {
 public:
     ORV_AVX2 explicit Avx2TexturedSpan(const SpanConstants& k)
-        : m_k(k),
-          m_fd(Splat16<Avx2Lanes>(static_cast<int>(k.fd))),
+        : m_k(k), m_fd(Splat16<Avx2Lanes>(static_cast<int>(k.fd))),
           m_source(ChannelLanes<Avx2Lanes>(OneProduct ? ChannelWords(k.source, 257, 1) : ChannelWords(k.source))),
           m_maskX(_mm256_set1_epi32(static_cast<int>(k.maskX))),
           m_rowMask(_mm256_set1_epi32(static_cast<int>(k.maskY << k.texShift))),
@@ -133,8 +129,7 @@ public:
           m_offY(_mm256_mullo_epi32(_mm256_set1_epi32(static_cast<int>(k.tydx)), kLaneNumbers())),
           m_stepX(_mm256_set1_epi32(static_cast<int>(8 * k.txdx))),
           m_stepY(_mm256_set1_epi32(static_cast<int>(8 * k.tydx))),
-          m_downX(_mm256_set1_epi32(static_cast<int>(k.txdy))),
-          m_downY(_mm256_set1_epi32(static_cast<int>(k.tydy))) {}
+          m_downX(_mm256_set1_epi32(static_cast<int>(k.txdy))), m_downY(_mm256_set1_epi32(static_cast<int>(k.tydy))) {}
 
     ORV_AVX2 void operator()(uint32_t* row, int x0, int x1, int /*y*/) const {
         TexelLanes at = LanesAt(x0);

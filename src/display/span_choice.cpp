@@ -54,10 +54,12 @@ SpanChoice ChooseSpan(RasterPath path, const RenderState& state, bool textured, 
     const bool add = state.alphaBlend && state.destBlend == D3DBLEND_ONE;
     switch (path) {
         case RasterPath::Avx2:
-            if (textured) return {path, add ? &WalkAvx2AddedTexture : &WalkConvex<Avx2TexturedSpan<false, false, false>>};
+            if (textured)
+                return {path, add ? &WalkAvx2AddedTexture : &WalkConvex<Avx2TexturedSpan<false, false, false>>};
             return {path, add ? &WalkConvex<Avx2FlatSpan<true>> : &WalkConvex<Avx2FlatSpan<false>>};
         case RasterPath::Sse2:
-            if (textured) return {path, add ? &WalkConvex<Sse2TexturedSpan<true>> : &WalkConvex<Sse2TexturedSpan<false>>};
+            if (textured)
+                return {path, add ? &WalkConvex<Sse2TexturedSpan<true>> : &WalkConvex<Sse2TexturedSpan<false>>};
             return {path, add ? &WalkConvex<Sse2FlatSpan<true>> : &WalkConvex<Sse2FlatSpan<false>>};
         case RasterPath::Reference:
             break;

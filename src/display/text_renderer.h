@@ -19,8 +19,7 @@ public:
     // corner at (x, y), touching only pixels inside target and writing the
     // pixels' padding byte as 0, and reports the box it wrote with
     // target.NoteWritten. Returns the x where following text would start.
-    virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
-                         uint32_t rgb) = 0;
+    virtual int DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) = 0;
 
     // Called when a surface selects the font, so that finding and loading it
     // happens then, and not in the first frame that draws text.

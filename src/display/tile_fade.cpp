@@ -75,7 +75,7 @@ uint32_t FadeRowSse2(uint32_t* p, int count, uint32_t fd) {
         any = _mm_or_si128(any, out);
     }
     return _mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF ? FadeTail(p + i, count - i, fd)
-                                                                   : 1 | FadeTail(p + i, count - i, fd);
+                                                                  : 1 | FadeTail(p + i, count - i, fd);
 }
 
 __attribute__((target("avx2"))) uint32_t FadeRowAvx2(uint32_t* p, int count, uint32_t fd) {

@@ -11,11 +11,8 @@
 namespace orv {
 
 TileMap::TileMap(int width, int height)
-    : m_width(width),
-      m_height(height),
-      m_columns((width + kSize - 1) >> kShift),
-      m_rows((height + kSize - 1) >> kShift),
-      m_lit(static_cast<size_t>(m_columns) * m_rows, 1),
+    : m_width(width), m_height(height), m_columns((width + kSize - 1) >> kShift),
+      m_rows((height + kSize - 1) >> kShift), m_lit(static_cast<size_t>(m_columns) * m_rows, 1),
       m_changed(static_cast<size_t>(m_columns) * m_rows, 1) {}
 
 int TileMap::Right(int column) const { return std::min((column + 1) << kShift, m_width); }

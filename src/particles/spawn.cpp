@@ -66,8 +66,8 @@ void Spawn(ParticleTable& t, double x, double y, double z, double vx, double vy,
 
 }  // namespace
 
-void SetP(ParticleTable& t, double x, double y, double z, double vx, double vy, double vz, double r, double g,
-          double b, double kind) {
+void SetP(ParticleTable& t, double x, double y, double z, double vx, double vy, double vz, double r, double g, double b,
+          double kind) {
     Spawn(t, x, y, z, vx, vy, vz, r, g, b, kind, 0, 0);
 }
 

@@ -9,8 +9,8 @@ namespace orv {
 // column order, then Extra and Timer, and marks the row live last, so a value
 // that fails to fit leaves the row free. Alpha is left as the row's previous
 // occupant had it. No free row within reach: nothing happens.
-void SetP(ParticleTable& t, double x, double y, double z, double vx, double vy, double vz, double r, double g,
-          double b, double kind);
+void SetP(ParticleTable& t, double x, double y, double z, double vx, double vy, double vz, double r, double g, double b,
+          double kind);
 void SetP2(ParticleTable& t, double x, double y, double z, double vx, double vy, double vz, double r, double g,
            double b, double kind, double timer);
 // Note the order: timer, then extra.

@@ -13,10 +13,10 @@ struct Particle {
     int16_t Alpha;       // percent, may exceed 100
     int16_t Extra;       // Kind 14: Palette index of its second colour
     int16_t Kind;
-    int16_t Timer;       // steps
+    int16_t Timer;  // steps
 };
 
-inline constexpr int kTableRows = 2049;   // row 2048 exists but is never used
+inline constexpr int kTableRows = 2049;  // row 2048 exists but is never used
 inline constexpr int kUsableRows = 2048;
 inline constexpr int kKindCount = 33;
 inline constexpr int kPaletteEntries = 65;
@@ -27,7 +27,7 @@ using Colour = std::array<int16_t, 3>;
 struct ParticleTable {
     std::array<Particle, kTableRows> rows{};
     std::array<int16_t, kTableRows> SlotUsed{};  // -1 live, 0 free
-    int16_t NextSlot = 0;                          // where the next spawn starts looking, 0..2047
+    int16_t NextSlot = 0;                        // where the next spawn starts looking, 0..2047
     std::array<int16_t, kKindCount> KindSize{};
     std::array<Colour, kPaletteEntries> Palette{};
     int16_t PaletteTop = 0;

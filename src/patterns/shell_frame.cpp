@@ -44,8 +44,6 @@ void SpawnColourChanging(Sim& sim, const BurstOrigin& o, const Velocity& v, cons
     SetP3(sim.table, o.X, o.Y, o.Z, v.vx, v.vy, v.vz, c[0], c[1], c[2], kColourChangingSpark, timer, secondColour);
 }
 
-void CentreFlash(Sim& sim, const BurstOrigin& o, const Colour& c, int kind) {
-    SpawnAt(sim, o, {0, 0, 0}, c, kind, 2);
-}
+void CentreFlash(Sim& sim, const BurstOrigin& o, const Colour& c, int kind) { SpawnAt(sim, o, {0, 0, 0}, c, kind, 2); }
 
 }  // namespace orv

@@ -7,12 +7,9 @@ namespace orv {
 void DrawParticles(ShowState& show) {
     DisplayObjects& d = show.display;
     const Camera& cam = show.camera;
-    const SpriteScene scene{*d.Device,
-                            show.QuadVertices,
-                            show.particles,
-                            ViewTerms{cam.ViewCos, cam.ViewSin, cam.ViewShiftX, cam.ViewShiftZ},
-                            d.ScreenW,
-                            show.UseTexture,
+    const SpriteScene scene{*d.Device,          show.QuadVertices,
+                            show.particles,     ViewTerms{cam.ViewCos, cam.ViewSin, cam.ViewShiftX, cam.ViewShiftZ},
+                            d.ScreenW,          show.UseTexture,
                             d.GlowTexture.get()};
     // Only exactly 1 selects the tails; any other value draws plain sprites.
     if (show.ShowTails == 1)

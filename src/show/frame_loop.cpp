@@ -1,12 +1,12 @@
 #include <exception>
 
-#include "simulation/update.h"
 #include "show/camera.h"
 #include "show/compose.h"
 #include "show/cursor.h"
 #include "show/draw_particles.h"
 #include "show/launch.h"
 #include "show/main_loop.h"
+#include "simulation/update.h"
 
 namespace orv {
 

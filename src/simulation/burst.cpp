@@ -18,14 +18,29 @@ void Bom1(Sim& sim, int i) {
     const BurstOrigin o = OriginOf(sim.table.rows[i]);
     const int pattern = static_cast<int>(std::floor(7.0f * sim.Draw()));
     switch (pattern) {
-        case 0: NormalFire(sim, o); break;
-        case 1: NormalFire2(sim, o); break;
-        case 2: SpFire1(sim, o); break;
-        case 3: MixFire1(sim, o); break;
-        case 4: SpFire2(sim, o); break;
-        case 5: TypeFire(sim, o, static_cast<int>(std::floor(2.0f * sim.Draw()))); break;
-        case 6: TypeFire2(sim, o, static_cast<int>(std::floor(2.0f * sim.Draw()))); break;
-        default: break;  // 7 x u stays below 7
+        case 0:
+            NormalFire(sim, o);
+            break;
+        case 1:
+            NormalFire2(sim, o);
+            break;
+        case 2:
+            SpFire1(sim, o);
+            break;
+        case 3:
+            MixFire1(sim, o);
+            break;
+        case 4:
+            SpFire2(sim, o);
+            break;
+        case 5:
+            TypeFire(sim, o, static_cast<int>(std::floor(2.0f * sim.Draw())));
+            break;
+        case 6:
+            TypeFire2(sim, o, static_cast<int>(std::floor(2.0f * sim.Draw())));
+            break;
+        default:
+            break;  // 7 x u stays below 7
     }
     sim.table.SlotUsed[i] = 0;
 }

@@ -1,10 +1,10 @@
 #include "simulation/update.h"
 
-#include "simulation/burst.h"
 #include "particles/cell_math.h"
 #include "particles/draw_arithmetic.h"
 #include "particles/kinds.h"
 #include "particles/spawn.h"
+#include "simulation/burst.h"
 
 namespace orv {
 
@@ -164,7 +164,8 @@ void UpdateParticles(Sim& sim, int16_t ShowTails, int16_t ShowBursts) {
             case kGlitter:
                 UpdateGlitter(sim, p, i);
                 break;
-            default: break;  // other codes are only moved
+            default:
+                break;  // other codes are only moved
         }
     }
     t.LiveCount = live;

@@ -26,13 +26,13 @@ TEST(ExactMathFixed, RoundsToNearestTiesToEven) {
         double rounded, truncated;
     } cases[] = {
         {{0}, 1.0, 1.0},
-        {{0, -53}, 1.0, 1.0},                                   // a tie: 1 is even
-        {{0, -52, -53}, 1 + 0x1p-51, 1 + 0x1p-52},              // a tie: 1 + 2^-51 is even
-        {{0, -53, -100}, 1 + 0x1p-52, 1.0},                     // past the tie
-        {{0, -54}, 1.0, 1.0},                                   // under half
-        {{-1, -2, -3, -4, -54}, 0x1.ep-1, 0x1.ep-1},            // under half of 2^-53
+        {{0, -53}, 1.0, 1.0},                         // a tie: 1 is even
+        {{0, -52, -53}, 1 + 0x1p-51, 1 + 0x1p-52},    // a tie: 1 + 2^-51 is even
+        {{0, -53, -100}, 1 + 0x1p-52, 1.0},           // past the tie
+        {{0, -54}, 1.0, 1.0},                         // under half
+        {{-1, -2, -3, -4, -54}, 0x1.ep-1, 0x1.ep-1},  // under half of 2^-53
         {{-60, -112, -113}, 0x1p-60 + 0x1p-111, 0x1p-60 + 0x1p-112},
-        {{-70, -123, -128}, 0x1p-70 + 0x1p-122, 0x1p-70},      // round bit and sticky bit
+        {{-70, -123, -128}, 0x1p-70 + 0x1p-122, 0x1p-70},  // round bit and sticky bit
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundToDouble(Powers(c.powers)), c.rounded);

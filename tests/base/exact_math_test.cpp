@@ -111,8 +111,9 @@ TEST(ExactMath, SlowPathGivesEveryRow) {
         [](const Row& r) {
             if (r.x == 0 || std::fabs(r.x) < 0x1p-26) return Ours(r.f, r.x);  // no slow path there
             if (r.f == kAtan && std::fabs(r.x) >= 0x1p53) return Ours(r.f, r.x);
-            return r.f == kSin ? exact_math::SinSlow(r.x) : r.f == kCos ? exact_math::CosSlow(r.x)
-                                                                         : exact_math::AtanSlow(r.x);
+            return r.f == kSin   ? exact_math::SinSlow(r.x)
+                   : r.f == kCos ? exact_math::CosSlow(r.x)
+                                 : exact_math::AtanSlow(r.x);
         },
         AnyRow);
 }
@@ -120,8 +121,9 @@ TEST(ExactMath, SlowPathGivesEveryRow) {
 TEST(ExactMath, SlowPathFromOneWordClimbsToTheSameResults) {
     ExpectAllRows(
         [](const Row& r) {
-            return r.f == kSin ? exact_math::SinSlow(r.x, 1) : r.f == kCos ? exact_math::CosSlow(r.x, 1)
-                                                                          : exact_math::AtanSlow(r.x, 1);
+            return r.f == kSin   ? exact_math::SinSlow(r.x, 1)
+                   : r.f == kCos ? exact_math::CosSlow(r.x, 1)
+                                 : exact_math::AtanSlow(r.x, 1);
         },
         [](const Row& r) {
             const double ax = std::fabs(r.x);
@@ -135,8 +137,7 @@ bool FastDomain(const Row& r) {
 }
 
 Approx Fast(const Row& r) {
-    return r.f == kSin ? exact_math::SinFast(r.x) : r.f == kCos ? exact_math::CosFast(r.x)
-                                                                : exact_math::AtanFast(r.x);
+    return r.f == kSin ? exact_math::SinFast(r.x) : r.f == kCos ? exact_math::CosFast(r.x) : exact_math::AtanFast(r.x);
 }
 
 // The bound the rounding test trusts: |hi + lo - f(x)| <= err, with f(x)
@@ -256,8 +257,8 @@ TEST(ExactMath, ExactReductionQuadrants) {
         bool negative;
         double f;
     } cases[] = {
-        {1.0, 1, true, 0.36338022763241866},   {0.5, 0, false, 0.31830988618379067},
-        {-3.0, 2, true, 0.090140682897255971}, {0x1p10, 0, true, 0.10135309559670469},
+        {1.0, 1, true, 0.36338022763241866},      {0.5, 0, false, 0.31830988618379067},
+        {-3.0, 2, true, 0.090140682897255971},    {0x1p10, 0, true, 0.10135309559670469},
         {0x1p100, 3, false, 0.32540679297213639}, {0x1p1000, 0, true, 0.10178403625538846},
     };
     for (const auto& c : cases) {

@@ -12,9 +12,12 @@ namespace orv {
 namespace {
 
 TEST(Round16, TiesGoToEven) {
-    const struct { double in; int out; } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {62.5, 62},
-        {2.4999, 2}, {-0.4, 0}, {32767.4, 32767}, {-32768.5, -32768},
+    const struct {
+        double in;
+        int out;
+    } cases[] = {
+        {2.5, 2},   {3.5, 4},    {-2.5, -2}, {-3.5, -4},       {0.5, 0},           {1.5, 2},
+        {62.5, 62}, {2.4999, 2}, {-0.4, 0},  {32767.4, 32767}, {-32768.5, -32768},
     };
     for (const auto& c : cases) EXPECT_EQ(Round16(c.in), c.out) << c.in;
 }
@@ -58,12 +61,15 @@ TEST(Random, DrawsAre24BitFractionsInUnitInterval) {
 }
 
 TEST(SettingText, Conversions) {
-    const struct { const char* text; bool ok; int value; } cases[] = {
-        {"20", true, 20},    {"20.5", true, 20}, {"21.5", true, 22}, {" 7 ", true, 7},
-        {"-3", true, -3},    {"+4", true, 4},    {"1e2", true, 100}, {"abc", false, 0},
-        {"", false, 0},      {"  ", false, 0},   {"99999", false, 0}, {"32767", true, 32767},
-        {"32767.5", false, 0}, {"-32768", true, -32768}, {"7x", false, 0}, {"0x10", false, 0},
-        {"nan", false, 0},   {"inf", false, 0},  {"1e999", false, 0}, {".5", true, 0},
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"20", true, 20},    {"20.5", true, 20},     {"21.5", true, 22},    {" 7 ", true, 7},         {"-3", true, -3},
+        {"+4", true, 4},     {"1e2", true, 100},     {"abc", false, 0},     {"", false, 0},           {"  ", false, 0},
+        {"99999", false, 0}, {"32767", true, 32767}, {"32767.5", false, 0}, {"-32768", true, -32768}, {"7x", false, 0},
+        {"0x10", false, 0},  {"nan", false, 0},      {"inf", false, 0},     {"1e999", false, 0},      {".5", true, 0},
         {"1.", true, 1},     {"--1", false, 0},
     };
     for (const auto& c : cases) {

@@ -90,12 +90,11 @@ TEST(BandedDraw, LargeQuadsAndTrianglesMatchOneThread) {
         const float cx = coord(-200, 900), cy = coord(-200, 700), d = coord(100, 1200), a = coord(0, 6.3f);
         const float c = d * std::cos(a), s = d * std::sin(a);
         const uint32_t colour = static_cast<uint32_t>(rng());
-        std::array<TLVertex, 4> diamond = {test::Vertex(cx + s, cy - c, colour, 0, 1),
-                                           test::Vertex(cx + c, cy + s, colour, 0, 0),
-                                           test::Vertex(cx - c, cy - s, colour, 1, 1),
-                                           test::Vertex(cx - s, cy + c, colour, 1, 0)};
-        const auto box = test::Box(coord(-50, 300), coord(-50, 200), coord(350, 800), coord(250, 600),
-                                   static_cast<uint32_t>(rng()));
+        std::array<TLVertex, 4> diamond = {
+            test::Vertex(cx + s, cy - c, colour, 0, 1), test::Vertex(cx + c, cy + s, colour, 0, 0),
+            test::Vertex(cx - c, cy - s, colour, 1, 1), test::Vertex(cx - s, cy + c, colour, 1, 0)};
+        const auto box =
+            test::Box(coord(-50, 300), coord(-50, 200), coord(350, 800), coord(250, 600), static_cast<uint32_t>(rng()));
         t.Both([&](Device& dev) {
             add ? test::UseAdditive(dev) : test::UseMix(dev);
             dev.SetTexture(0, texture);

@@ -80,52 +80,50 @@ void Mixing(Device& d) {
     d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, DeviceDefault,
-    ::testing::Values(
-        DefaultCase{"AllDefaults", [](Device&) {}, false},
-        DefaultCase{"BlendingOff",
-                    [](Device& d) {
-                        Mixing(d);
-                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-                    },
-                    false},
-        DefaultCase{"SourceFactorOne",
-                    [](Device& d) {
-                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                        d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
-                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-                    },
-                    false},
-        DefaultCase{"DestinationFactorZero",
-                    [](Device& d) {
-                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                        d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
-                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-                    },
-                    false},
-        DefaultCase{"StageAlphaFromTheTexture",
-                    [](Device& d) {
-                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                        Mixing(d);
-                    },
-                    false},
-        DefaultCase{"StageAlphaArgumentTheTexture",
-                    [](Device& d) {
-                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                        Mixing(d);
-                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-                    },
-                    false},
-        // The case that tells the others apart: the diffuse alpha mixes.
-        DefaultCase{"DiffuseAlphaMixes",
-                    [](Device& d) {
-                        d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
-                        Mixing(d);
-                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-                    },
-                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, DeviceDefault,
+                         ::testing::Values(DefaultCase{"AllDefaults", [](Device&) {}, false},
+                                           DefaultCase{"BlendingOff",
+                                                       [](Device& d) {
+                                                           Mixing(d);
+                                                           d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                                                       },
+                                                       false},
+                                           DefaultCase{"SourceFactorOne",
+                                                       [](Device& d) {
+                                                           d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                                                           d.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
+                                                           d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                                                       },
+                                                       false},
+                                           DefaultCase{"DestinationFactorZero",
+                                                       [](Device& d) {
+                                                           d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                                                           d.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+                                                           d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                                                       },
+                                                       false},
+                                           DefaultCase{"StageAlphaFromTheTexture",
+                                                       [](Device& d) {
+                                                           d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                                                           Mixing(d);
+                                                       },
+                                                       false},
+                                           DefaultCase{"StageAlphaArgumentTheTexture",
+                                                       [](Device& d) {
+                                                           d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                                                           Mixing(d);
+                                                           d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+                                                       },
+                                                       false},
+                                           // The case that tells the others apart: the diffuse alpha mixes.
+                                           DefaultCase{"DiffuseAlphaMixes",
+                                                       [](Device& d) {
+                                                           d.SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+                                                           Mixing(d);
+                                                           d.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+                                                       },
+                                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EnableCase {
     const char* name;

@@ -157,7 +157,8 @@ TEST(GifDecoder, InterlacedRowsGoWhereTheyBelong) {
         for (int y : order) g.indices.insert(g.indices.end(), {uint8_t(y), uint8_t(y)});
         const GifPicture p = DecodeGif(MakeGif(g));
         for (int y = 0; y < height; ++y)
-            EXPECT_EQ(p.argb[static_cast<size_t>(y) * 2], 0xFF000000u | (y * 0x010101u)) << height << " rows, row " << y;
+            EXPECT_EQ(p.argb[static_cast<size_t>(y) * 2], 0xFF000000u | (y * 0x010101u))
+                << height << " rows, row " << y;
     }
 }
 

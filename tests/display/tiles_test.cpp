@@ -250,7 +250,6 @@ TEST(FadeLitTiles, NoFadeAtAllKeepsTheTilesLit) {
     EXPECT_TRUE(p.Tracked().Tiles().Lit(0, 0));
 }
 
-
 // The fade over lit tiles works out the device's blend itself: it must match
 // the box drawn through the device for every alpha and every blend state.
 TEST(FadeLitTiles, MatchesTheDrawnBoxForEveryAlphaAndBlendState) {

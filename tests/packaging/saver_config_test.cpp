@@ -43,7 +43,8 @@ TEST(SaverConfig, ACheckBoxOffByDefaultIsTickedByItsOption) {
 
 TEST(SaverConfig, LabelsAreEscaped) {
     const SettingSpec table[] = {Row("a<b & \"c\"（x>y⇔z）", 1, SettingControl::ScrollBar)};
-    EXPECT_TRUE(Has(SaverConfigXml(table), R"(_label="a&lt;b &amp; &quot;c&quot;" _low-label="x&gt;y" _high-label="z")"));
+    EXPECT_TRUE(
+        Has(SaverConfigXml(table), R"(_label="a&lt;b &amp; &quot;c&quot;" _low-label="x&gt;y" _high-label="z")"));
 }
 
 TEST(SaverConfig, AScrollBarLabelWithoutItsTwoEndsIsRefused) {

@@ -12,9 +12,9 @@ namespace {
 
 TEST(Store16, AgreesWithRound16) {
     const double inf = std::numeric_limits<double>::infinity();
-    const double cases[] = {0.5,     1.5,      2.5,     -2.5,     -0.5,     62.5,     23.52,  -4.9 + 10,
-                            32767.4, 32767.5,  -32768.5, -32768.6, 32766.5, 1e9,      -1e300, inf,
-                            -inf,    0x1p51,   -0x1p51, 0x1p52,   -0x1.8p52, 0x1p53 + 2, std::nan("")};
+    const double cases[] = {0.5,     1.5,     2.5,      -2.5,     -0.5,      62.5,       23.52,       -4.9 + 10,
+                            32767.4, 32767.5, -32768.5, -32768.6, 32766.5,   1e9,        -1e300,      inf,
+                            -inf,    0x1p51,  -0x1p51,  0x1p52,   -0x1.8p52, 0x1p53 + 2, std::nan("")};
     for (double v : cases) {
         bool roundFailed = false;
         int16_t expected = 0;

@@ -16,18 +16,18 @@ using test::Draw24;
 // round to different integers. The helpers must give the single result.
 struct PrecisionCase {
     std::string what;
-    double helper;       // the helper's value
-    double inDouble;     // the same formula, every operation in double
-    int single;          // what the value rounds to
-    int otherwise;       // what double would have rounded to
+    double helper;    // the helper's value
+    double inDouble;  // the same formula, every operation in double
+    int single;       // what the value rounds to
+    int otherwise;    // what double would have rounded to
 };
 
 TEST(DrawArithmetic, SinglePrecisionDecidesTheRounding) {
     const float u1 = Draw24(13981014), u2 = Draw24(15379114), u3 = Draw24(29360), u4 = Draw24(251658);
     const float u5 = Draw24(12582913), u6 = Draw24(1817532), u7 = Draw24(419431), u8 = Draw24(1677722);
     const float u9 = Draw24(2702996), u10 = Draw24(1303635), u11 = Draw24(1), u12 = Draw24(838861);
-    const double d1 = u1, d2 = u2, d3 = u3, d4 = u4, d5 = u5, d6 = u6, d7 = u7, d8 = u8, d9 = u9, d10 = u10,
-                 d11 = u11, d12 = u12;
+    const double d1 = u1, d2 = u2, d3 = u3, d4 = u4, d5 = u5, d6 = u6, d7 = u7, d8 = u8, d9 = u9, d10 = u10, d11 = u11,
+                 d12 = u12;
     const float s = Scaled(0.5f, 500, 200);  // 450 exactly
     const PrecisionCase cases[] = {
         // u x 3 is 2.5 exactly: a launch or trail colour index.

@@ -14,8 +14,10 @@ TEST(StartUpFills, FreeEverySlotAndFillKindSize) {
     FreeAllSlotsAndFillKindSize(*t);
     for (int i = 0; i < kTableRows; ++i) EXPECT_EQ(t->SlotUsed[i], 0) << i;
 
-    const struct { int kind, size; } sizes[] = {
-        {1, 128}, {2, 128}, {3, 192}, {7, 4096}, {8, 1024}, {9, 512},  {11, 64},
+    const struct {
+        int kind, size;
+    } sizes[] = {
+        {1, 128}, {2, 128}, {3, 192}, {7, 4096}, {8, 1024}, {9, 512}, {11, 64},
         {12, 96}, {13, 64}, {14, 64}, {15, 48},  {16, 96},  {17, 48},
     };
     std::array<int, kKindCount> expected{};
@@ -29,7 +31,7 @@ TEST(StartUpFills, NextSlotAndPalette) {
     ResetNextSlotAndPalette(*t);
     EXPECT_EQ(t->NextSlot, 0);
     EXPECT_EQ(t->PaletteTop, 6);
-    const Colour expected[] = {{100, 100, 100}, {100, 50, 50}, {50, 100, 50}, {50, 50, 100},
+    const Colour expected[] = {{100, 100, 100}, {100, 50, 50},  {50, 100, 50}, {50, 50, 100},
                                {100, 100, 50},  {50, 100, 100}, {100, 50, 100}};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(t->Palette[i], expected[i]) << i;
     for (int i = 7; i < kPaletteEntries; ++i) EXPECT_EQ(t->Palette[i], (Colour{0, 0, 0})) << i;

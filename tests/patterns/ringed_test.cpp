@@ -60,9 +60,13 @@ TEST(TypeFire, SphereThenFlashThenTwentyRingParticles) {
 }
 
 TEST(TypeFire, SphereKindFromSelectorAndStyle) {
-    const struct { int selector; float styleDraw; int kind, extra; } cases[] = {
+    const struct {
+        int selector;
+        float styleDraw;
+        int kind, extra;
+    } cases[] = {
         {0, 0.0f, kFadingSpark, 0},          {1, 0.0f, kSplittingSpark, 0},
-        {0, 0.5f, kFadingSpark, 0},          {1, 0.5f, kSplittingSpark, 0},  // style 2
+        {0, 0.5f, kFadingSpark, 0},          {1, 0.5f, kSplittingSpark, 0},        // style 2
         {0, 0.75f, kColourChangingSpark, 4}, {1, 0.99f, kColourChangingSpark, 4},  // style 3
     };
     for (const auto& c : cases) {

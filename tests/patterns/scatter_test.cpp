@@ -17,12 +17,15 @@ using test::ScriptedDraws;
 const BurstOrigin kShell{-300, 500, 60, -8, 2, 14};
 
 TEST(SpFire1, SpawnCallsFollowTheCountBound) {
-    const struct { float mDraw; int spawns; } cases[] = {
-        {0.0f, 10},              // m = 8: 9 sparks and the flash
-        {Draw24(699050), 10},    // m = 8.999999
-        {Draw24(699051), 11},    // m = 9
-        {0.5f, 22},              // m = 20
-        {test::kTopDraw, 33},    // m = 31.999998
+    const struct {
+        float mDraw;
+        int spawns;
+    } cases[] = {
+        {0.0f, 10},            // m = 8: 9 sparks and the flash
+        {Draw24(699050), 10},  // m = 8.999999
+        {Draw24(699051), 11},  // m = 9
+        {0.5f, 22},            // m = 20
+        {test::kTopDraw, 33},  // m = 31.999998
     };
     for (const auto& c : cases) {
         auto t = test::StartedTable();
@@ -48,12 +51,16 @@ TEST(SpFire1, SpawnCallsFollowTheCountBound) {
 TEST(SpFire1, TimersAndColoursPerSpark) {
     auto t = test::StartedTable();
     // s, m = 8 (9 sparks); then per spark theta, phi, colour, Timer.
-    ScriptedDraws draws({0.5f, 0.0f,  0.1f, 0.2f, 0.0f, 0.0f,  0.1f, 0.2f, test::kTopDraw, test::kTopDraw,
-                         0.1f, 0.2f, 0.5f, 0.5f,  0.1f, 0.2f, 0.25f, Draw24(1677722)},
+    ScriptedDraws draws({0.5f, 0.0f, 0.1f, 0.2f, 0.0f, 0.0f, 0.1f, 0.2f, test::kTopDraw, test::kTopDraw, 0.1f, 0.2f,
+                         0.5f, 0.5f, 0.1f, 0.2f, 0.25f, Draw24(1677722)},
                         0.3f);
     Sim sim{*t, draws};
     SpFire1(sim, kShell);
-    const struct { int row; Colour colour; int timer; } want[] = {
+    const struct {
+        int row;
+        Colour colour;
+        int timer;
+    } want[] = {
         {0, {100, 100, 100}, 20},  // 5 x 0 + 20
         {1, {100, 50, 100}, 25},   // 24.9999997 rounds up
         {2, {50, 50, 100}, 22},    // 22.5 to even

@@ -21,7 +21,11 @@ std::vector<Velocity> Ring(const FrameShape& shape, int j, double s, const Frame
 const FrameTurns kNoTurns = MakeFrameTurns(0, 0, kLargeFrame.unit);
 
 TEST(ShellFrame, RingSizes) {
-    const struct { const FrameShape* shape; int sizes[8]; int rings, total; } cases[] = {
+    const struct {
+        const FrameShape* shape;
+        int sizes[8];
+        int rings, total;
+    } cases[] = {
         {&kLargeFrame, {1, 7, 12, 15, 16, 15, 12, 7}, 8, 85},
         {&kSmallFrame, {1, 6, 8, 6}, 4, 21},
     };
@@ -81,7 +85,10 @@ TEST(ShellFrame, WithoutTurnsTheRelativeVelocityIsMinusAMinusBE) {
 
 TEST(ShellFrame, EveryRingParticleMovesAwayFromTheShellAtSpeedS) {
     const BurstOrigin o{10, -20, 30, 40, -950, 25};
-    const struct { float beta, alpha; double s; } cases[] = {
+    const struct {
+        float beta, alpha;
+        double s;
+    } cases[] = {
         {0, 0, 200}, {1.3f, 7.9f, 699.9}, {7.99f, 0.01f, 450}, {3.2f, 5.5f, 212.5}, {4.0f, 4.0f, 1.4 * 650},
     };
     for (const FrameShape* shape : {&kLargeFrame, &kSmallFrame}) {

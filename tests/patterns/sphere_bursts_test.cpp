@@ -85,7 +85,11 @@ TEST(SphereBursts, FirstParticleLeavesAlongMinusYRelativeToTheShell) {
 TEST(SphereBursts, TheBurstColourIsDrawnBeforeTheSpeed) {
     // Turns 0, colour draw 0 (entry 0), speed draw 0.9: drawn the other way
     // round the colour would be entry 5 and the speed its lowest.
-    const struct { const char* name; std::function<void(Sim&, const BurstOrigin&)> run; float s; } cases[] = {
+    const struct {
+        const char* name;
+        std::function<void(Sim&, const BurstOrigin&)> run;
+        float s;
+    } cases[] = {
         {"NormalFire", NormalFire, Scaled(0.9f, 500, 200)},
         {"MixFire1", MixFire1, Scaled(0.9f, 500, 200)},
         {"TypeFire2", [](Sim& s, const BurstOrigin& o) { TypeFire2(s, o, 0); }, Scaled(0.9f, 500, 200)},
@@ -103,13 +107,17 @@ TEST(SphereBursts, TheBurstColourIsDrawnBeforeTheSpeed) {
 
 TEST(SphereBursts, TimersFromTheBurstSpeed) {
     // s from the draw 0.5: 450 (SmallFire 125); every Timer draw 0.
-    const struct { const char* name; std::function<void(Sim&, const BurstOrigin&)> run; std::vector<float> head;
-                   int timer; } cases[] = {
-        {"NormalFire", NormalFire, {0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.5f}, 62},   // 40 + 22.5 = 62.5, to even
+    const struct {
+        const char* name;
+        std::function<void(Sim&, const BurstOrigin&)> run;
+        std::vector<float> head;
+        int timer;
+    } cases[] = {
+        {"NormalFire", NormalFire, {0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.5f}, 62},  // 40 + 22.5 = 62.5, to even
         {"NormalFire2", NormalFire2, {0.5f, 0.5f, 0.5f}, 62},
-        {"SpFire2", SpFire2, {0.5f, 0.5f, 0.5f}, 52},                           // 30 + 22.5
+        {"SpFire2", SpFire2, {0.5f, 0.5f, 0.5f}, 52},  // 30 + 22.5
         {"TypeFire2", [](Sim& s, const BurstOrigin& o) { TypeFire2(s, o, 0); }, {0.5f, 0.5f, 0.5f, 0.5f}, 122},
-        {"SmallFire", SmallFire, {0.5f, 0.5f, 0.5f, 0.5f}, 46},                 // 40 + 6.25
+        {"SmallFire", SmallFire, {0.5f, 0.5f, 0.5f, 0.5f}, 46},  // 40 + 6.25
     };
     for (const auto& c : cases) {
         auto t = test::StartedTable();
@@ -141,10 +149,13 @@ TEST(SphereBursts, TheTimerSumIsSinglePrecision) {
 }
 
 TEST(SphereBursts, NormalFireModes) {
-    const struct { float modeDraw, secondDraw; int kind, extra; } cases[] = {
+    const struct {
+        float modeDraw, secondDraw;
+        int kind, extra;
+    } cases[] = {
         {0.49f, 0.9f, kFadingSpark, 0},
-        {0.5f, 0.9f, kColourChangingSpark, 5},       // 5.4 rounds to 5
-        {0.99f, 0.25f, kColourChangingSpark, 2},     // exactly 1.5: to even
+        {0.5f, 0.9f, kColourChangingSpark, 5},             // 5.4 rounds to 5
+        {0.99f, 0.25f, kColourChangingSpark, 2},           // exactly 1.5: to even
         {0.7f, Draw24(9786709), kColourChangingSpark, 4},  // exactly 3.5 in single precision
     };
     for (const auto& c : cases) {
@@ -177,7 +188,10 @@ TEST(SphereBursts, PerParticleColoursForNormalFire2AndSpFire2Only) {
 }
 
 TEST(SphereBursts, MixFire1MakesKind13BelowOneFifth) {
-    const struct { float kindDraw; int kind; } cases[] = {
+    const struct {
+        float kindDraw;
+        int kind;
+    } cases[] = {
         {Draw24(3355443), kSplittingSpark},  // 0.19999999
         {0.2f, kFadingSpark},                // the draw nearest 0.2 lies just above it
         {0.0f, kSplittingSpark},
@@ -196,7 +210,11 @@ TEST(SphereBursts, MixFire1MakesKind13BelowOneFifth) {
 }
 
 TEST(SphereBursts, BurstColourPick) {
-    const struct { float u; int16_t top; int index; } cases[] = {
+    const struct {
+        float u;
+        int16_t top;
+        int index;
+    } cases[] = {
         {Draw24(1398101), 6, 0},   // below 0.5
         {0.5f, 1, 0},              // exactly 0.5
         {0.25f, 6, 2},             // exactly 1.5

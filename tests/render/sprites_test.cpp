@@ -21,7 +21,7 @@ struct SpriteFixture {
     }
 
     SpriteScene Scene(double shiftZ, int16_t useTexture = 0) {
-        return SpriteScene{device, quad, *table, ViewTerms{1, 0, 0, shiftZ}, static_cast<int16_t>(target.Width()),
+        return SpriteScene{device,     quad, *table, ViewTerms{1, 0, 0, shiftZ}, static_cast<int16_t>(target.Width()),
                            useTexture, &glow};
     }
 

@@ -137,7 +137,8 @@ TEST(FrameTimer, OneLinePerFrame) {
 TEST(WritePng, PixelsReadBackExactly) {
     Surface s(37, 11);
     for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x) s.Row(y)[x] = static_cast<uint32_t>(x * 0x070503 + y * 0x0B0D11) & 0xFFFFFFu;
+        for (int x = 0; x < s.Width(); ++x)
+            s.Row(y)[x] = static_cast<uint32_t>(x * 0x070503 + y * 0x0B0D11) & 0xFFFFFFu;
     TempDir dir("write");
     ASSERT_TRUE(WritePng(s, (dir.path / "s.png").string()));
     const QImage back = Load(dir.path / "s.png");

@@ -42,9 +42,14 @@ Surface Picture(int w, int h, int kind) {
         for (int x = 0; x < w; ++x) {
             uint32_t& p = s.Row(y)[x];
             switch (kind) {
-                case 0: p = random() & 0xFFFFFFu; break;                                      // noise
-                case 1: p = static_cast<uint32_t>(x * 0x030201 + y * 0x010305) & 0xFFFFFFu; break;  // ramps
-                default: p = (x / 7 + y / 5) % 3 == 0 ? 0xFFC0C0u : (random() % 50 == 0 ? random() & 0xFFFFFFu : 0);
+                case 0:
+                    p = random() & 0xFFFFFFu;
+                    break;  // noise
+                case 1:
+                    p = static_cast<uint32_t>(x * 0x030201 + y * 0x010305) & 0xFFFFFFu;
+                    break;  // ramps
+                default:
+                    p = (x / 7 + y / 5) % 3 == 0 ? 0xFFC0C0u : (random() % 50 == 0 ? random() & 0xFFFFFFu : 0);
             }
         }
     return s;

@@ -42,10 +42,20 @@ TEST(RenderOptions, EveryOption) {
 
 TEST(RenderOptions, WrongLinesAreRefusedWithAReason) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--seed", "-1"},        {"--seed", "4294967296"}, {"--seed", "12x"},     {"--frames", "-3"},
-        {"--frames"},            {"--frame-ms", "1.5"},    {"--size", "1024"},    {"--size", "0x768"},
-        {"--size", "800x99999"}, {"--setting", "O9=1"},    {"--setting", "O1"},   {"--setting", "o1=5"},
-        {"--png"},               {"frames"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--seed", "12x"},
+        {"--frames", "-3"},
+        {"--frames"},
+        {"--frame-ms", "1.5"},
+        {"--size", "1024"},
+        {"--size", "0x768"},
+        {"--size", "800x99999"},
+        {"--setting", "O9=1"},
+        {"--setting", "O1"},
+        {"--setting", "o1=5"},
+        {"--png"},
+        {"frames"},
     };
     for (const auto& args : cases) {
         const ParsedOptions p = ParseRenderOptions(args);
@@ -70,7 +80,7 @@ TEST(RenderOptions, SettingKeysAreTheSettingsTables) {
 
 TEST(MemorySettings, GivenPairsOrTheDefaultsText) {
     const MemorySettings s({{"O1", "5"}, {"O3", "abc"}, {"O1", "7"}});
-    EXPECT_EQ(s.ReadSetting("O1", 20), "7");  // the later value
+    EXPECT_EQ(s.ReadSetting("O1", 20), "7");   // the later value
     EXPECT_EQ(s.ReadSetting("O3", 6), "abc");  // converted, or defaulted, by start-up
     EXPECT_EQ(s.ReadSetting("O2", 50), "50");
 }

@@ -23,9 +23,8 @@ namespace fs = std::filesystem;
 class RenderRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("orvandel-render-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("orvandel-render-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -84,11 +83,11 @@ TEST_F(RenderRunTest, FirstFrameHoldsTheFirstShellAfterOneStep) {
     std::vector<int> cells;
     for (std::string cell; std::getline(row, cell, ',');) cells.push_back(std::stoi(cell));
     ASSERT_EQ(cells.size(), 15u);
-    EXPECT_EQ(cells[0], 1);  // frame
-    EXPECT_EQ(cells[1], 0);  // slot
+    EXPECT_EQ(cells[0], 1);   // frame
+    EXPECT_EQ(cells[1], 0);   // slot
     EXPECT_GE(cells[13], 1);  // Kind
     EXPECT_LE(cells[13], 3);
-    EXPECT_LT(cells[3], 2000);  // risen by one step
+    EXPECT_LT(cells[3], 2000);        // risen by one step
     EXPECT_EQ(cells[11], -cells[6]);  // Alpha = -VY
 }
 
@@ -171,7 +170,10 @@ public:
 };
 
 TEST_F(RenderRunTest, HostedLeavesTheOverlaysOutBelow640By480Only) {
-    const struct { int w, h; bool overlays; } cases[] = {{320, 240, false}, {639, 480, false}, {640, 480, true}};
+    const struct {
+        int w, h;
+        bool overlays;
+    } cases[] = {{320, 240, false}, {639, 480, false}, {640, 480, true}};
     for (const auto& c : cases) {
         RenderOptions o = Small(20);
         o.width = c.w, o.height = c.h;
@@ -219,8 +221,8 @@ TEST_F(RenderRunTest, AFailureEndsTheRunWithStatus3AndKeepsEarlierFrames) {
 }
 
 int RunBinary(const std::string& args, std::string& err) {
-    const std::string errFile = (fs::temp_directory_path() / ("orvandel-render-err-" + std::to_string(::getpid())))
-                                    .string();
+    const std::string errFile =
+        (fs::temp_directory_path() / ("orvandel-render-err-" + std::to_string(::getpid()))).string();
     const int status = std::system((std::string(ORVANDEL_RENDER_BINARY) + " " + args + " 2>" + errFile).c_str());
     std::ifstream in(errFile);
     std::getline(in, err, '\0');

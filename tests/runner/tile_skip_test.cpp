@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "display/baked_text.h"
 #include "display/band_pool.h"
 #include "display/tiles.h"
-#include "display/baked_text.h"
 #include "show/main_loop.h"
 #include "show/memory_settings.h"
 #include "show/title_picture.h"
@@ -40,7 +40,8 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class Show {
 public:
     Show(const Case& c, bool tiles, const TitlePicture& title, TextRenderer& text)
-        : m_bands(tiles ? c.threads : 1), m_host(c.width, c.height, 10), m_settings(c.settings), m_show(m_host, m_settings) {
+        : m_bands(tiles ? c.threads : 1), m_host(c.width, c.height, 10), m_settings(c.settings),
+          m_show(m_host, m_settings) {
         LoadShow(m_show, c.seed, title, &text, &m_bands);
         m_show.display.Primary->SetTileSkipping(tiles);
         m_show.display.BackSurface->SetTileSkipping(tiles);

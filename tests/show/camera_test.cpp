@@ -41,9 +41,12 @@ TEST(Camera, StillUntilFrameViewIntervalThenTheFirstMoveTurns) {
 }
 
 TEST(Camera, MotionFromItsTwoDraws) {
-    const struct { float r1, r2; int motion; } cases[] = {
-        {0.0f, 0.0f, 1}, {0.0f, 0.5f, 2}, {0.34f, 0.49f, 5}, {0.5f, 0.99f, 6},
-        {0.67f, 0.0f, 9}, {test::kTopDraw, test::kTopDraw, 10},
+    const struct {
+        float r1, r2;
+        int motion;
+    } cases[] = {
+        {0.0f, 0.0f, 1},  {0.0f, 0.5f, 2},  {0.34f, 0.49f, 5},
+        {0.5f, 0.99f, 6}, {0.67f, 0.0f, 9}, {test::kTopDraw, test::kTopDraw, 10},
     };
     for (const auto& c : cases) {
         Camera cam = StartedCamera(1);
@@ -95,7 +98,9 @@ TEST(Camera, RestLengthIsComputedInDouble) {
 }
 
 TEST(Camera, AngleWrapsKeepingItsSign) {
-    const struct { int angle, motion, after; } cases[] = {
+    const struct {
+        int angle, motion, after;
+    } cases[] = {
         {359, 2, 0}, {-359, 1, 0}, {0, 1, -1}, {-5, 2, -4}, {-1, 2, 0}, {0, 2, 1}, {358, 6, 359}, {1, 9, 0},
     };
     for (const auto& c : cases) {
@@ -109,12 +114,15 @@ TEST(Camera, AngleWrapsKeepingItsSign) {
 }
 
 TEST(Camera, ZoomStopsAtTheBounds) {
-    const struct { float radius; int motion; float after[3]; } cases[] = {
+    const struct {
+        float radius;
+        int motion;
+        float after[3];
+    } cases[] = {
         {5990, 6, {6000, 6000, 6000}},   // out
         {2010, 10, {2000, 2000, 2000}},  // in
-        {5950.5f, 5, {5970.5f, 5990.5f, 6000}},
-        {3000, 9, {2980, 2960, 2940}},
-        {3000, 1, {3000, 3000, 3000}},   // turning only
+        {5950.5f, 5, {5970.5f, 5990.5f, 6000}}, {3000, 9, {2980, 2960, 2940}},
+        {3000, 1, {3000, 3000, 3000}},  // turning only
     };
     for (const auto& c : cases) {
         Camera cam = StartedCamera(500, c.radius);

@@ -303,17 +303,20 @@ TEST(ComposeFrame, WithoutOverlaysOnlyTheParticlesAndTheTextAreDrawn) {
     f.show.camera.ViewMotion = 1;
     f.LiveSpark();
     f.Frame(1000, 16, 15);
-    EXPECT_EQ(f.Screen(50, 20), 0u);   // no status display
-    EXPECT_EQ(f.Screen(600, 100), 0u); // no title picture
-    EXPECT_EQ(f.Back(10, 477), 0u);    // no load bar
-    EXPECT_NE(f.Screen(320, 100), 0u); // the spark
-    EXPECT_EQ(text.calls.size(), 1u);  // the camera's line stays: a small corner
+    EXPECT_EQ(f.Screen(50, 20), 0u);    // no status display
+    EXPECT_EQ(f.Screen(600, 100), 0u);  // no title picture
+    EXPECT_EQ(f.Back(10, 477), 0u);     // no load bar
+    EXPECT_NE(f.Screen(320, 100), 0u);  // the spark
+    EXPECT_EQ(text.calls.size(), 1u);   // the camera's line stays: a small corner
 }
 
 TEST(OverlaysFit, From640By480On) {
-    const struct { int w, h; bool fit; } cases[] = {
-        {640, 480, true}, {1920, 1080, true}, {639, 480, false}, {640, 479, false},
-        {423, 237, false}, {800, 450, false}, {320, 240, false}, {4000, 300, false},
+    const struct {
+        int w, h;
+        bool fit;
+    } cases[] = {
+        {640, 480, true},  {1920, 1080, true}, {639, 480, false}, {640, 479, false},
+        {423, 237, false}, {800, 450, false},  {320, 240, false}, {4000, 300, false},
     };
     for (const auto& c : cases) EXPECT_EQ(OverlaysFit(c.w, c.h), c.fit) << c.w << "x" << c.h;
 }

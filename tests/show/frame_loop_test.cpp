@@ -39,7 +39,10 @@ TEST(FrameLoop, FirstFrameRunsOneStepWhateverTheClock) {
 }
 
 TEST(FrameLoop, StepsPerPreviousFrameDuration) {
-    const struct { int32_t stepTime; int steps; } cases[] = {
+    const struct {
+        int32_t stepTime;
+        int steps;
+    } cases[] = {
         {0, 1}, {16, 1}, {200, 1}, {201, 2}, {400, 2}, {401, 3}, {1000, 5}, {1001, 6},
     };
     for (const auto& c : cases) {
@@ -66,8 +69,10 @@ TEST(FrameLoop, DisplayWidthChangeIsWaitedOutOnePollASecond) {
     f.host.SetDisplaySize(800, 48);
     int polls = 0;
     std::function<void()> poll = [&] {
-        if (++polls == 10) f.host.SetDisplaySize(64, 48);
-        else f.host.AtNextDispatch(poll);
+        if (++polls == 10)
+            f.host.SetDisplaySize(64, 48);
+        else
+            f.host.AtNextDispatch(poll);
     };
     f.host.AtNextDispatch(poll);  // runs at the dispatch points of the wait
     const int32_t clockBefore = f.show.clock.ShowClock;
@@ -188,9 +193,14 @@ TEST(FrameClock, TickDifferenceAcrossTheWrap) {
 }
 
 TEST(MouseCu, BoundedStepsOfTheCursorCounter) {
-    const struct { int start; int16_t flag; int calls; int end; } cases[] = {
-        {-3, -1, 4, 1}, {5, -1, 1, 6}, {20, 0, 16, 4}, {0, 0, 1, -1}, {-1, 0, 1, -2},
-        {0, -1, 1, 1}, {-40, -1, 16, -24}, {3, 1, 1, 4}, {3, 7, 1, 4},
+    const struct {
+        int start;
+        int16_t flag;
+        int calls;
+        int end;
+    } cases[] = {
+        {-3, -1, 4, 1}, {5, -1, 1, 6},      {20, 0, 16, 4}, {0, 0, 1, -1}, {-1, 0, 1, -2},
+        {0, -1, 1, 1},  {-40, -1, 16, -24}, {3, 1, 1, 4},   {3, 7, 1, 4},
     };
     for (const auto& c : cases) {
         VirtualHost host(8, 8);
@@ -208,8 +218,10 @@ TEST(Main, FailureInsideAFrameEndsTheShowThroughTheHandler) {
     // At the end of the second frame, leave the device in a scene: the next
     // frame's BeginScene is refused.
     std::function<void()> count = [&] {
-        if (++frames == 4) f.show.display.Device->BeginScene();
-        else f.host.AtNextDispatch(count);
+        if (++frames == 4)
+            f.show.display.Device->BeginScene();
+        else
+            f.host.AtNextDispatch(count);
     };
     f.host.AtNextDispatch(count);
     try {
@@ -220,7 +232,7 @@ TEST(Main, FailureInsideAFrameEndsTheShowThroughTheHandler) {
     }
     EXPECT_TRUE(f.host.Topmost());
     EXPECT_TRUE(f.host.WindowHidden());
-    EXPECT_EQ(f.host.CursorCounter(), 1);  // hidden at start-up, shown again by the handler
+    EXPECT_EQ(f.host.CursorCounter(), 1);   // hidden at start-up, shown again by the handler
     EXPECT_EQ(f.show.clock.ShowClock, 16);  // two whole frames (the first lasts no time here), the third abandoned
 }
 

@@ -49,8 +49,10 @@ TEST(Launch, ACountdownOfNLaunchesAgainNPlusOneStepsLater) {
 
 TEST(Launch, SpacingBoundsBySetting) {
     // r0 = 0.5 gives the middle: 17.5 rounds to even 18 for "O1" = 5.
-    const struct { int16_t base; int low, middle, high; } cases[] = {
-        {5, 5, 18, 30}, {20, 20, 40, 60}, {100, 100, 160, 220}};
+    const struct {
+        int16_t base;
+        int low, middle, high;
+    } cases[] = {{5, 5, 18, 30}, {20, 20, 40, 60}, {100, 100, 160, 220}};
     for (const auto& c : cases) {
         const int16_t span = static_cast<int16_t>(c.base + 20);
         EXPECT_EQ(Round16(LaunchSpacing(span, c.base, 0.0f)), c.low) << c.base;

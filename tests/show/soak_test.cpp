@@ -19,9 +19,19 @@ namespace {
 
 bool IsSpawnedKind(int kind) {
     switch (kind) {
-        case kPlainShell: case kTrailingShell: case kTwoStageShell: case kLargeFlash: case kMediumFlash:
-        case kSmallFlash: case kFadingSpark: case kBurstingSpark: case kSplittingSpark: case kColourChangingSpark:
-        case kSmallSpark: case kGlitteringSpark: case kGlitter:
+        case kPlainShell:
+        case kTrailingShell:
+        case kTwoStageShell:
+        case kLargeFlash:
+        case kMediumFlash:
+        case kSmallFlash:
+        case kFadingSpark:
+        case kBurstingSpark:
+        case kSplittingSpark:
+        case kColourChangingSpark:
+        case kSmallSpark:
+        case kGlitteringSpark:
+        case kGlitter:
             return true;
         default:
             return false;
@@ -81,8 +91,8 @@ TEST_P(Soak, RunsWithoutFailureWithinTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultAndFrequentLaunches, Soak,
-                         ::testing::Values(SoakCase{"", 1}, SoakCase{"", 77}, SoakCase{"", 20240601},
-                                           SoakCase{"5", 1}, SoakCase{"5", 4242}, SoakCase{"5", 3141592}),
+                         ::testing::Values(SoakCase{"", 1}, SoakCase{"", 77}, SoakCase{"", 20240601}, SoakCase{"5", 1},
+                                           SoakCase{"5", 4242}, SoakCase{"5", 3141592}),
                          SoakName);
 
 }  // namespace

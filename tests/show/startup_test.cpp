@@ -4,8 +4,8 @@
 #include "display/rect.h"
 #include "show/launch.h"
 #include "show/show_settings.h"
-#include "support/scripted_draws.h"
 #include "show_fixture.h"
+#include "support/scripted_draws.h"
 
 namespace orv {
 namespace {
@@ -64,10 +64,13 @@ TEST(StartUp, SettingsAreTakenAsTheyAre) {
 }
 
 TEST(StartUp, UnusableSettingsFallBackToTheirDefaults) {
-    const struct { const char* key; const char* text; } cases[] = {
-        {"O1", "abc"}, {"O1", "32748"}, {"O1", "99999"}, {"O1", ""}, {"O2", "x"}, {"O2", "1e308"},
-        {"O2", "-1e308"}, {"O3", "1e999"}, {"O3", "1e300"}, {"O3", "-6e39"},
-        {"C1", "2000"}, {"C1", "nan"}, {"C2", "-40000"}, {"C3", "yes"},
+    const struct {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"O1", "abc"},   {"O1", "32748"},  {"O1", "99999"},  {"O1", ""},      {"O2", "x"},
+        {"O2", "1e308"}, {"O2", "-1e308"}, {"O3", "1e999"},  {"O3", "1e300"}, {"O3", "-6e39"},
+        {"C1", "2000"},  {"C1", "nan"},    {"C2", "-40000"}, {"C3", "yes"},
     };
     for (const auto& c : cases) {
         ShowFixture f;
@@ -87,8 +90,11 @@ TEST(StartUp, UnusableSettingsFallBackToTheirDefaults) {
 // "O1" whose countdown cannot fit 16 bits would end the show, so it gives the
 // default.
 TEST(StartUp, LaunchBaseIsKeptOnlyWhenEveryLaunchCountdownFits) {
-    const struct { const char* text; int16_t base; } cases[] = {
-        {"16373", 16373}, {"16374", 20}, {"32747", 20},  {"32748", 20},
+    const struct {
+        const char* text;
+        int16_t base;
+    } cases[] = {
+        {"16373", 16373},   {"16374", 20},  {"32747", 20},  {"32748", 20},
         {"-16393", -16393}, {"-16394", 20}, {"-32768", 20}, {"-30", -30},
     };
     for (const auto& c : cases) {
@@ -110,7 +116,8 @@ TEST(StartUp, LaunchBaseIsKeptOnlyWhenEveryLaunchCountdownFits) {
         f.SetUpAndStart();
         LaunchSchedule launch{0, base, static_cast<int16_t>(base + 20)};
         ScriptedDraws draws({0.5f, test::kTopDraw}, 0.5f);
-        EXPECT_THROW(for (int step = 0; step < 2; ++step) LaunchCheck(launch, f.show.particles, draws), Failure) << base;
+        EXPECT_THROW(for (int step = 0; step < 2; ++step) LaunchCheck(launch, f.show.particles, draws), Failure)
+            << base;
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "simulation/burst.h"
 #include "particles/kinds.h"
+#include "simulation/burst.h"
 #include "support/scripted_draws.h"
 #include "support/table_fixture.h"
 
@@ -34,13 +34,13 @@ struct PatternCase {
 
 TEST(Bom1, PicksOneOfSevenPatternsAndFreesTheShell) {
     const PatternCase cases[] = {
-        {0.0f, 86, kFadingSpark, 1 + 6 + 85},             // NormalFire, mode Int(2 x 0.5) = 1 ...
-        {1 / 7.0f + 0.01f, 86, kFadingSpark, 1 + 3 + 170},  // NormalFire2
-        {2 / 7.0f + 0.01f, 22, kBurstingSpark, 1 + 2 + 21 * 4},  // SpFire1: m = 20, 21 sparks
-        {3 / 7.0f + 0.01f, 86, kFadingSpark, 1 + 4 + 170},  // MixFire1: 0.5 is not below 0.2
-        {4 / 7.0f + 0.01f, 86, kSplittingSpark, 1 + 3 + 170},  // SpFire2
+        {0.0f, 86, kFadingSpark, 1 + 6 + 85},                           // NormalFire, mode Int(2 x 0.5) = 1 ...
+        {1 / 7.0f + 0.01f, 86, kFadingSpark, 1 + 3 + 170},              // NormalFire2
+        {2 / 7.0f + 0.01f, 22, kBurstingSpark, 1 + 2 + 21 * 4},         // SpFire1: m = 20, 21 sparks
+        {3 / 7.0f + 0.01f, 86, kFadingSpark, 1 + 4 + 170},              // MixFire1: 0.5 is not below 0.2
+        {4 / 7.0f + 0.01f, 86, kSplittingSpark, 1 + 3 + 170},           // SpFire2
         {5 / 7.0f + 0.01f, 106, kSplittingSpark, 2 + 6 + 85 + 1 + 20},  // TypeFire, selector 1, style 2
-        {test::kTopDraw, 86, kGlitteringSpark, 2 + 4 + 85},  // TypeFire2
+        {test::kTopDraw, 86, kGlitteringSpark, 2 + 4 + 85},             // TypeFire2
     };
     for (const auto& c : cases) {
         auto t = test::StartedTable();
@@ -63,8 +63,10 @@ TEST(Bom1, PicksOneOfSevenPatternsAndFreesTheShell) {
 }
 
 TEST(Bom1, SelectorIsTheDrawAfterThePattern) {
-    const struct { float selectorDraw; int sphereKind; } cases[] = {
-        {0.49f, kFadingSpark}, {0.5f, kSplittingSpark}};
+    const struct {
+        float selectorDraw;
+        int sphereKind;
+    } cases[] = {{0.49f, kFadingSpark}, {0.5f, kSplittingSpark}};
     for (const auto& c : cases) {
         auto t = test::StartedTable();
         Place(*t, 2047, Spark(kPlainShell, 0, 0, 0, 0, 0, 0));
@@ -130,8 +132,9 @@ TEST(Bom3, SplitsIntoTwoSparksAndAFlashInOneColour) {
     EXPECT_EQ(t->SlotUsed[40], 0);
     ASSERT_EQ(LiveRows(*t), 3);
     // 250 x (0.9975, 0.0707, 0) = (249.4, 17.7, 0) and its mirror.
-    const struct { int row, vx, vy, vz, kind, timer; } want[] = {
-        {0, 249, 18, 0, kSmallSpark, 50}, {1, 249, -18, 0, kSmallSpark, 40}, {2, 0, 0, 0, kSmallFlash, 2}};
+    const struct {
+        int row, vx, vy, vz, kind, timer;
+    } want[] = {{0, 249, 18, 0, kSmallSpark, 50}, {1, 249, -18, 0, kSmallSpark, 40}, {2, 0, 0, 0, kSmallFlash, 2}};
     for (const auto& w : want) {
         const Particle& p = t->rows[w.row];
         EXPECT_EQ(p.VX, w.vx) << w.row;
@@ -158,7 +161,10 @@ TEST(Bom3, SparkTimersAreSinglePrecision) {
 }
 
 TEST(Bom3, ColourEdgesOfTheSixEntryDraw) {
-    const struct { float u; Colour colour; } cases[] = {
+    const struct {
+        float u;
+        Colour colour;
+    } cases[] = {
         {Draw24(1398101), {100, 100, 100}},  // 0.4999999: white
         {Draw24(1398102), {100, 50, 50}},    // 0.5000002: red
         {Draw24(15379114), {100, 50, 100}},  // exactly 5.5 in single precision: magenta (double: 5.4999998, cyan)

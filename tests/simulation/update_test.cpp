@@ -44,13 +44,15 @@ Particle Make(int kind, int timer = 0) {
 }
 
 TEST_F(UpdateTest, MovesByATenthRoundingToEven) {
-    const struct { int x, v; int after[3]; } cases[] = {
-        {0, 15, {2, 4, 6}},    // 1.5, 3.5, 5.5
-        {1, 15, {2, 4, 6}},    // 2.5, 3.5, 5.5
-        {0, -15, {-2, -4, -6}},
-        {7, 4, {7, 7, 7}},     // a tenth of 4 never moves
-        {0, 5, {0, 0, 0}},     // 0.5 rounds back to 0 every time
-        {1, 5, {2, 2, 2}},     // 1.5 up, then 2.5 back to 2
+    const struct {
+        int x, v;
+        int after[3];
+    } cases[] = {
+        {0, 15, {2, 4, 6}},                         // 1.5, 3.5, 5.5
+        {1, 15, {2, 4, 6}},                         // 2.5, 3.5, 5.5
+        {0, -15, {-2, -4, -6}}, {7, 4, {7, 7, 7}},  // a tenth of 4 never moves
+        {0, 5, {0, 0, 0}},                          // 0.5 rounds back to 0 every time
+        {1, 5, {2, 2, 2}},                          // 1.5 up, then 2.5 back to 2
     };
     for (const auto& c : cases) {
         Particle p = Make(0);  // a kind that is only moved
@@ -100,12 +102,14 @@ TEST_F(UpdateTest, OnlyRowsMarkedMinusOneAreCountedOrChanged) {
 }
 
 TEST_F(UpdateTest, DragRoundsEveryVelocity) {
-    const struct { int kind, vx, vy, vxAfter, vyAfter; } cases[] = {
-        {kFadingSpark, 40, 0, 38, 3},        // 38, 0.95 x 0 + 3
-        {kFadingSpark, 9, 60, 9, 60},        // 8.55 rounds back; 57 + 3
-        {kPlainShell, 24, -20, 24, -10},     // 23.52 rounds back; -19.6 + 10
-        {kPlainShell, 25, -600, 24, -578},   // 24.5 to even; -588 + 10
-        {kSmallSpark, 8, 30, 8, 30},         // 7.52; 28.2 + 2 = 30.2
+    const struct {
+        int kind, vx, vy, vxAfter, vyAfter;
+    } cases[] = {
+        {kFadingSpark, 40, 0, 38, 3},            // 38, 0.95 x 0 + 3
+        {kFadingSpark, 9, 60, 9, 60},            // 8.55 rounds back; 57 + 3
+        {kPlainShell, 24, -20, 24, -10},         // 23.52 rounds back; -19.6 + 10
+        {kPlainShell, 25, -600, 24, -578},       // 24.5 to even; -588 + 10
+        {kSmallSpark, 8, 30, 8, 30},             // 7.52; 28.2 + 2 = 30.2
         {kGlitteringSpark, -10, 120, -10, 120},  // -9.5 to even -10; 114 + 6
         {kBurstingSpark, 100, 100, 95, 98},      // the other sparks share 0.95 and 3
         {kSplittingSpark, 100, 100, 95, 98},
@@ -137,12 +141,14 @@ TEST_F(UpdateTest, FadingSparkAlphaRunsDownThenFrees) {
 }
 
 TEST_F(UpdateTest, SparkAlphaByKind) {
-    const struct { int kind, timer, alpha; } cases[] = {
-        {kFadingSpark, 30, 60},  {kBurstingSpark, 30, 90},       {kSplittingSpark, 30, 90},
-        {kColourChangingSpark, 25, 62},  // 62.5 rounds to even
-        {kColourChangingSpark, 27, 68},  // 67.5 rounds to even
-        {kSmallSpark, 30, 60},  {kGlitteringSpark, 51, 100}, {kGlitteringSpark, 50, 100},
-        {kGlitteringSpark, 49, 98},
+    const struct {
+        int kind, timer, alpha;
+    } cases[] = {
+        {kFadingSpark, 30, 60},         {kBurstingSpark, 30, 90},
+        {kSplittingSpark, 30, 90},      {kColourChangingSpark, 25, 62},  // 62.5 rounds to even
+        {kColourChangingSpark, 27, 68},                                  // 67.5 rounds to even
+        {kSmallSpark, 30, 60},          {kGlitteringSpark, 51, 100},
+        {kGlitteringSpark, 50, 100},    {kGlitteringSpark, 49, 98},
     };
     for (const auto& c : cases) {
         Place(*t, 0, Make(c.kind, c.timer));
@@ -153,7 +159,11 @@ TEST_F(UpdateTest, SparkAlphaByKind) {
 }
 
 TEST_F(UpdateTest, SparkAlphaAtTheEdgeOf16Bits) {
-    const struct { int kind, timer; int alpha; bool fails; } cases[] = {
+    const struct {
+        int kind, timer;
+        int alpha;
+        bool fails;
+    } cases[] = {
         {kColourChangingSpark, 13106, 32765, false},
         {kColourChangingSpark, -13107, -32768, false},  // -32767.5 to even
         {kColourChangingSpark, 13107, 0, true},         // 32767.5 rounds to 32768
@@ -161,8 +171,8 @@ TEST_F(UpdateTest, SparkAlphaAtTheEdgeOf16Bits) {
         {kFadingSpark, -16384, -32768, false},
         {kFadingSpark, 16384, 0, true},
         {kBurstingSpark, 16368, 32766, false},
-        {kBurstingSpark, 16369, 0, true},               // 32738 + 30
-        {kSplittingSpark, -16385, 0, true},             // 2 x Timer itself leaves 16 bits
+        {kBurstingSpark, 16369, 0, true},    // 32738 + 30
+        {kSplittingSpark, -16385, 0, true},  // 2 x Timer itself leaves 16 bits
         {kSmallSpark, 16383, 32766, false},
     };
     for (const auto& c : cases) {
@@ -212,7 +222,7 @@ TEST_F(UpdateTest, ShellBurstsOnceItsVerticalVelocityTurnsDownward) {
     EXPECT_EQ(drawsTaken, 0u);
 
     t->rows[0].VY = -5;
-    StepWithDraws(0.0f);  // pattern 0, NormalFire, mode 0
+    StepWithDraws(0.0f);          // pattern 0, NormalFire, mode 0
     EXPECT_EQ(t->rows[0].VY, 5);  // -4.9 + 10 = 5.1
     EXPECT_EQ(t->SlotUsed[0], 0);
     EXPECT_EQ(t->rows[1].Kind, kFadingSpark);
@@ -252,7 +262,7 @@ TEST_F(UpdateTest, TwoStageShellReleasesOneStageOnItsFirstUpdate) {
     // After this step's drag: VX 39 (39.2), VY -970, VZ -29 (-29.4); then 0.7 of each.
     EXPECT_EQ(stage.Kind, kBurstingSpark);
     EXPECT_EQ(stage.Timer, 2);
-    EXPECT_EQ(stage.VX, 27);   // 27.3
+    EXPECT_EQ(stage.VX, 27);  // 27.3
     EXPECT_EQ(stage.VY, -679);
     EXPECT_EQ(stage.VZ, -20);  // -20.3
     EXPECT_EQ((Colour{stage.R, stage.G, stage.B}), (Colour{50, 50, 100}));
@@ -264,7 +274,11 @@ TEST_F(UpdateTest, TwoStageShellReleasesOneStageOnItsFirstUpdate) {
 }
 
 TEST_F(UpdateTest, FlashesLiveTwoUpdatesOrNoneWithoutBursts) {
-    const struct { int16_t tails, bursts; bool keptAfterFirst; int alpha; } cases[] = {
+    const struct {
+        int16_t tails, bursts;
+        bool keptAfterFirst;
+        int alpha;
+    } cases[] = {
         {1, 1, true, 50}, {0, 1, true, 100}, {1, 0, false, 50}, {0, 0, false, 100}, {2, 5, true, 0},
     };
     for (int kind : {kLargeFlash, kMediumFlash, kSmallFlash}) {
@@ -312,7 +326,7 @@ TEST_F(UpdateTest, SplittingSparkSplitsWhenItsTimerRunsOut) {
 }
 
 TEST_F(UpdateTest, GlitteringSparkShedsGlitterWithChanceOneTenth) {
-    const float below = Draw24(1677721);  // 0.09999996
+    const float below = Draw24(1677721);    // 0.09999996
     const float atTenth = Draw24(1677722);  // 0.10000002
     Particle p = Make(kGlitteringSpark, 60);
     p.R = 50, p.G = 100, p.B = 100;
@@ -358,7 +372,7 @@ TEST_F(UpdateTest, GlitterFlickersFlashesAndExpires) {
     Place(*t, 5, p);
     const float atHundredth = Draw24(167773);  // 0.01000005
     const float below = Draw24(167772);        // 0.00999999
-    Step({0.5f, atHundredth});  // Alpha (4 x 10) x 0.5
+    Step({0.5f, atHundredth});                 // Alpha (4 x 10) x 0.5
     EXPECT_EQ(t->rows[5].Alpha, 20);
     EXPECT_EQ(t->rows[5].VX, 7);
     EXPECT_EQ(t->rows[5].VY, 0);

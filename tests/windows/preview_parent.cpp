@@ -86,14 +86,14 @@ int wmain(int argc, wchar_t** argv) {
     wc.lpszClassName = L"OrvandelTestPreviewParent";
     wc.hbrBackground = CreateSolidBrush(kParentColour);
     RegisterClassW(&wc);
-    HWND parent = CreateWindowExW(0, wc.lpszClassName, L"Preview parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 320, 240,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
+    HWND parent = CreateWindowExW(0, wc.lpszClassName, L"Preview parent", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100,
+                                  100, 320, 240, nullptr, nullptr, wc.hInstance, nullptr);
     if (!parent) return Fail("no parent window");
     Pump(300);
     if (pixels && Count(parent).parent != 320 * 240) return Fail("the parent's colour cannot be read back");
 
-    std::wstring command = L"\"" + std::wstring(argv[1]) + L"\" /p " +
-                           std::to_wstring(reinterpret_cast<uintptr_t>(parent));
+    std::wstring command =
+        L"\"" + std::wstring(argv[1]) + L"\" /p " + std::to_wstring(reinterpret_cast<uintptr_t>(parent));
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};

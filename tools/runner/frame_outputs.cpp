@@ -27,8 +27,8 @@ void TableWriter::AfterFrame(const ShowState& show, int frame) {
     for (int slot = 0; slot < kUsableRows; ++slot) {
         if (t.SlotUsed[slot] != -1) continue;
         const Particle& p = t.rows[slot];
-        const int cells[] = {frame, slot,    p.X,       p.Y,     p.Z,     p.VX,    p.VY,   p.VZ,
-                             p.R,   p.G,     p.B,       p.Alpha, p.Extra, p.Kind,  p.Timer};
+        const int cells[] = {frame, slot, p.X, p.Y,     p.Z,     p.VX,   p.VY,   p.VZ,
+                             p.R,   p.G,  p.B, p.Alpha, p.Extra, p.Kind, p.Timer};
         char* out = line;
         for (int c : cells) {
             out = std::to_chars(out, line + sizeof line, c).ptr;

@@ -47,11 +47,20 @@ size_t Filter(int type, const uint8_t* row, const uint8_t* prev, size_t n, uint8
         const int c = i >= kBytesPerPixel ? prev[i - kBytesPerPixel] : 0;
         int predicted = 0;
         switch (type) {
-            case 1: predicted = a; break;
-            case 2: predicted = b; break;
-            case 3: predicted = (a + b) / 2; break;
-            case 4: predicted = Paeth(a, b, c); break;
-            default: break;
+            case 1:
+                predicted = a;
+                break;
+            case 2:
+                predicted = b;
+                break;
+            case 3:
+                predicted = (a + b) / 2;
+                break;
+            case 4:
+                predicted = Paeth(a, b, c);
+                break;
+            default:
+                break;
         }
         d[i] = static_cast<uint8_t>((row[i] - predicted) & 0xFF);
         sum += Magnitude(d[i]);
@@ -73,7 +82,7 @@ public:
     }
     void Chunk(const char* type, const uint8_t* data, size_t n) {
         uint8_t head[8] = {static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
-                           static_cast<uint8_t>(n), static_cast<uint8_t>(type[0]), static_cast<uint8_t>(type[1]),
+                           static_cast<uint8_t>(n),       static_cast<uint8_t>(type[0]), static_cast<uint8_t>(type[1]),
                            static_cast<uint8_t>(type[2]), static_cast<uint8_t>(type[3])};
         uLong crc = crc32(0, head + 4, 4);
         if (n > 0) crc = crc32(crc, data, static_cast<uInt>(n));

@@ -27,8 +27,8 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 bool TakesAValue(const std::string& name) {
-    for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera",
-                          "--png-dir", "--every", "--timing", "--threads", "--tiles"})
+    for (const char* n : {"--seed", "--frames", "--frame-ms", "--size", "--setting", "--table", "--camera", "--png-dir",
+                          "--every", "--timing", "--threads", "--tiles"})
         if (name == n) return true;
     return false;
 }
@@ -114,7 +114,9 @@ std::string RenderUsage() {
            "  --frames N           frames to run (default 600)\n"
            "  --frame-ms MS        length of every frame, end to end (default 16)\n"
            "  --size WxH           display size in pixels (default 1024x768)\n"
-           "  --setting KEY=VALUE  a stored setting: " + SettingKeys() + " (defaults otherwise)\n"
+           "  --setting KEY=VALUE  a stored setting: " +
+           SettingKeys() +
+           " (defaults otherwise)\n"
            "  --table FILE         CSV of every live particle row after each frame\n"
            "  --camera FILE        CSV of the camera after each frame\n"
            "  --png-dir DIR        PNG of the screen after every K-th frame: DIR/frame-NNNNNN.png\n"

@@ -20,14 +20,14 @@ struct RenderOptions {
     int width = 1024;
     int height = 768;
     std::vector<std::pair<std::string, std::string>> settings;  // in the order given
-    std::string tableFile;   // empty: not written
-    std::string cameraFile;  // empty: not written
-    std::string pngDir;      // empty: no pictures
-    int every = 1;           // a picture after every K-th frame
-    std::string timingFile;  // empty: not written
-    int threads = 0;         // drawing threads; 0: as the show chooses for the screen
-    bool tiles = true;       // the full-screen passes skip the dark tiles
-    bool hosted = false;     // compose as the hosted saver does in a host's window
+    std::string tableFile;                                      // empty: not written
+    std::string cameraFile;                                     // empty: not written
+    std::string pngDir;                                         // empty: no pictures
+    int every = 1;                                              // a picture after every K-th frame
+    std::string timingFile;                                     // empty: not written
+    int threads = 0;      // drawing threads; 0: as the show chooses for the screen
+    bool tiles = true;    // the full-screen passes skip the dark tiles
+    bool hosted = false;  // compose as the hosted saver does in a host's window
     bool help = false;
 };
 

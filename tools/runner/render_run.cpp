@@ -37,12 +37,13 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
         }
     } catch (const std::exception& e) {
         result.status = 3;
-        result.error = (frame == 0 ? std::string("failure in start-up: ")
-                                   : "failure in frame " + std::to_string(frame) + ": ") + e.what();
+        result.error =
+            (frame == 0 ? std::string("failure in start-up: ") : "failure in frame " + std::to_string(frame) + ": ") +
+            e.what();
     } catch (const ProgramEnded& ended) {
         result.status = 3;
-        result.error = "the show ended itself in frame " + std::to_string(frame) + " with status " +
-                       std::to_string(ended.status);
+        result.error =
+            "the show ended itself in frame " + std::to_string(frame) + " with status " + std::to_string(ended.status);
     }
     return result;
 }

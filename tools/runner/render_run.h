@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "display/text_renderer.h"
 #include "runner/frame_outputs.h"
 #include "runner/render_options.h"
-#include "display/text_renderer.h"
 #include "show/title_picture.h"
 
 namespace orv {

@@ -13,15 +13,19 @@ enum : unsigned char { Space = 1, Special = 2 };
 
 constexpr unsigned char Traits(char c) {
     switch (c) {
-    case '\t':
-    case ' ': return Space;
-    case '\n':
-    case '\r': return Space | Special;
-    case '"':
-    case ';':
-    case '=':
-    case '\\': return Special;
-    default: return 0;
+        case '\t':
+        case ' ':
+            return Space;
+        case '\n':
+        case '\r':
+            return Space | Special;
+        case '"':
+        case ';':
+        case '=':
+        case '\\':
+            return Special;
+        default:
+            return 0;
     }
 }
 
@@ -77,7 +81,8 @@ public:
             } else if (ch == '\\') {
                 if (i < n) {
                     const char escaped = m_data[i++];
-                    if (i < n && ((escaped == '\n' && m_data[i] == '\r') || (escaped == '\r' && m_data[i] == '\n'))) ++i;
+                    if (i < n && ((escaped == '\n' && m_data[i] == '\r') || (escaped == '\r' && m_data[i] == '\n')))
+                        ++i;
                     m_lastEscaped = i == n;
                 } else {
                     m_danglingBackslash = true;
@@ -104,8 +109,7 @@ public:
     // does already. Closing a quote, or escaping a blank after a lone
     // backslash, leaves the last value as QSettings reads it.
     QByteArray Closing() {
-        for (IniLine line; Next(line);) {
-        }
+        for (IniLine line; Next(line);) {}
         if (m_data.isEmpty()) return {};
         if (IsNewline(m_data.back()) && !m_quoteOpen && !m_lastEscaped) return {};
         QByteArray closing;
@@ -169,9 +173,9 @@ void ChopTrailingBlanks(QString& s, qsizetype limit) {
 // A value as QSettings unescapes it, except that a comma is kept as an
 // ordinary character instead of splitting the value into a list.
 QString IniUnescapedText(QByteArrayView str) {
-    static constexpr char kNamedEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                                                 {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'},
-                                                 {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    static constexpr char kNamedEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                                {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                                {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     const qsizetype n = str.size();
     // One decoder for the whole value, as in QSettings: a broken UTF-8
     // sequence reads the same way in both.
@@ -365,32 +369,46 @@ QByteArray IniEscapedText(QStringView text) {
         }
         escapeNextIfHex = false;
         switch (ch) {
-        case u'\0':
-            result += "\\0";
-            escapeNextIfHex = true;
-            break;
-        case u'\a': result += "\\a"; break;
-        case u'\b': result += "\\b"; break;
-        case u'\f': result += "\\f"; break;
-        case u'\n': result += "\\n"; break;
-        case u'\r': result += "\\r"; break;
-        case u'\t': result += "\\t"; break;
-        case u'\v': result += "\\v"; break;
-        case u'"':
-        case u'\\':
-            result += '\\';
-            result += static_cast<char>(ch);
-            break;
-        default:
-            if (ch <= 0x1F) {
-                result += "\\x" + QByteArray::number(ch, 16);
+            case u'\0':
+                result += "\\0";
                 escapeNextIfHex = true;
-            } else if (QChar::isHighSurrogate(ch) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-                result += s.sliced(i, 2).toUtf8();
-                ++i;
-            } else {
-                result += QString(QChar(ch)).toUtf8();
-            }
+                break;
+            case u'\a':
+                result += "\\a";
+                break;
+            case u'\b':
+                result += "\\b";
+                break;
+            case u'\f':
+                result += "\\f";
+                break;
+            case u'\n':
+                result += "\\n";
+                break;
+            case u'\r':
+                result += "\\r";
+                break;
+            case u'\t':
+                result += "\\t";
+                break;
+            case u'\v':
+                result += "\\v";
+                break;
+            case u'"':
+            case u'\\':
+                result += '\\';
+                result += static_cast<char>(ch);
+                break;
+            default:
+                if (ch <= 0x1F) {
+                    result += "\\x" + QByteArray::number(ch, 16);
+                    escapeNextIfHex = true;
+                } else if (QChar::isHighSurrogate(ch) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+                    result += s.sliced(i, 2).toUtf8();
+                    ++i;
+                } else {
+                    result += QString(QChar(ch)).toUtf8();
+                }
         }
     }
     if (needsQuotes || result.startsWith(' ') || result.endsWith(' ')) result = '"' + result + '"';

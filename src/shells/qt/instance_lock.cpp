@@ -1,11 +1,11 @@
 #include "shells/qt/instance_lock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -68,27 +68,41 @@ QString HomeFolder() {
 
 const char* EnglishKind(unsigned fileType) {
     switch (fileType) {
-    case S_IFLNK: return "a symbolic link";
-    case S_IFREG: return "a regular file";
-    case S_IFDIR: return "a folder";
-    case S_IFIFO: return "a FIFO";
-    case S_IFCHR:
-    case S_IFBLK: return "a device";
-    case S_IFSOCK: return "a socket";
-    default: return "a special file";
+        case S_IFLNK:
+            return "a symbolic link";
+        case S_IFREG:
+            return "a regular file";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFCHR:
+        case S_IFBLK:
+            return "a device";
+        case S_IFSOCK:
+            return "a socket";
+        default:
+            return "a special file";
     }
 }
 
 QString JapaneseKind(unsigned fileType) {
     switch (fileType) {
-    case S_IFLNK: return QStringLiteral("シンボリックリンク");
-    case S_IFREG: return QStringLiteral("通常のファイル");
-    case S_IFDIR: return QStringLiteral("フォルダ");
-    case S_IFIFO: return QStringLiteral("名前付きパイプ");
-    case S_IFCHR:
-    case S_IFBLK: return QStringLiteral("デバイス");
-    case S_IFSOCK: return QStringLiteral("ソケット");
-    default: return QStringLiteral("特殊なファイル");
+        case S_IFLNK:
+            return QStringLiteral("シンボリックリンク");
+        case S_IFREG:
+            return QStringLiteral("通常のファイル");
+        case S_IFDIR:
+            return QStringLiteral("フォルダ");
+        case S_IFIFO:
+            return QStringLiteral("名前付きパイプ");
+        case S_IFCHR:
+        case S_IFBLK:
+            return QStringLiteral("デバイス");
+        case S_IFSOCK:
+            return QStringLiteral("ソケット");
+        default:
+            return QStringLiteral("特殊なファイル");
     }
 }
 
@@ -99,28 +113,40 @@ QString Octal(unsigned mode) { return QStringLiteral("%1").arg(mode, 4, 8, QLati
 std::string LockTrouble::English() const {
     const std::string p = QFile::encodeName(path).toStdString();
     switch (reason) {
-    case Reason::Unset: return p + " is not set";
-    case Reason::NotAbsolute: return p + " is not an absolute path";
-    case Reason::System: return p + ": " + SystemErrorEnglish(error);
-    case Reason::NotAFolder: return p + " is " + EnglishKind(fileType) + ", not a folder";
-    case Reason::NotOurs: return p + " belongs to user " + std::to_string(owner) + ", not to this user";
-    case Reason::OpenToOthers: return p + " is open to other users (mode " + Octal(mode).toStdString() + ")";
-    case Reason::NotRegularFile: return p + " is " + EnglishKind(fileType) + ", not a regular file";
+        case Reason::Unset:
+            return p + " is not set";
+        case Reason::NotAbsolute:
+            return p + " is not an absolute path";
+        case Reason::System:
+            return p + ": " + SystemErrorEnglish(error);
+        case Reason::NotAFolder:
+            return p + " is " + EnglishKind(fileType) + ", not a folder";
+        case Reason::NotOurs:
+            return p + " belongs to user " + std::to_string(owner) + ", not to this user";
+        case Reason::OpenToOthers:
+            return p + " is open to other users (mode " + Octal(mode).toStdString() + ")";
+        case Reason::NotRegularFile:
+            return p + " is " + EnglishKind(fileType) + ", not a regular file";
     }
     return p;
 }
 
 QString LockTrouble::Japanese() const {
     switch (reason) {
-    case Reason::Unset: return QStringLiteral("環境変数 %1 が設定されていません").arg(path);
-    case Reason::NotAbsolute: return QStringLiteral("環境変数 %1 が絶対パスではありません").arg(path);
-    case Reason::System: return QStringLiteral("%1 を使えません（%2）").arg(path, SystemErrorJapanese(error));
-    case Reason::NotAFolder: return QStringLiteral("%1 はフォルダではなく、%2です").arg(path, JapaneseKind(fileType));
-    case Reason::NotOurs: return QStringLiteral("%1 は別のユーザー（%2）のものです").arg(path).arg(owner);
-    case Reason::OpenToOthers:
-        return QStringLiteral("%1 には他のユーザーもアクセスできます（モード %2）").arg(path, Octal(mode));
-    case Reason::NotRegularFile:
-        return QStringLiteral("%1 は通常のファイルではなく、%2です").arg(path, JapaneseKind(fileType));
+        case Reason::Unset:
+            return QStringLiteral("環境変数 %1 が設定されていません").arg(path);
+        case Reason::NotAbsolute:
+            return QStringLiteral("環境変数 %1 が絶対パスではありません").arg(path);
+        case Reason::System:
+            return QStringLiteral("%1 を使えません（%2）").arg(path, SystemErrorJapanese(error));
+        case Reason::NotAFolder:
+            return QStringLiteral("%1 はフォルダではなく、%2です").arg(path, JapaneseKind(fileType));
+        case Reason::NotOurs:
+            return QStringLiteral("%1 は別のユーザー（%2）のものです").arg(path).arg(owner);
+        case Reason::OpenToOthers:
+            return QStringLiteral("%1 には他のユーザーもアクセスできます（モード %2）").arg(path, Octal(mode));
+        case Reason::NotRegularFile:
+            return QStringLiteral("%1 は通常のファイルではなく、%2です").arg(path, JapaneseKind(fileType));
     }
     return path;
 }
@@ -133,7 +159,8 @@ QString InstanceLock::LockDirectory(LockTrouble* runtimeWhy, LockTrouble* fallba
     LockTrouble runtimeTrouble, fallbackTrouble;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!QDir::isAbsolutePath(runtime))
-        runtimeTrouble = Trouble(runtime.isEmpty() ? Reason::Unset : Reason::NotAbsolute, QStringLiteral("XDG_RUNTIME_DIR"));
+        runtimeTrouble =
+            Trouble(runtime.isEmpty() ? Reason::Unset : Reason::NotAbsolute, QStringLiteral("XDG_RUNTIME_DIR"));
     else if (IsPrivateFolder(runtime, runtimeTrouble))
         return runtime;
     if (runtimeWhy) *runtimeWhy = runtimeTrouble;

@@ -61,8 +61,8 @@ public:
 
 private:
     int m_fd = -1;
-    LockTrouble m_runtime;   // why the runtime folder was passed over
-    LockTrouble m_trouble;   // what failed
+    LockTrouble m_runtime;  // why the runtime folder was passed over
+    LockTrouble m_trouble;  // what failed
     bool m_failed = false;
     bool m_noFolder = false;  // no folder at all, or the lock in it failed
 };

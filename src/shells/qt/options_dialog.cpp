@@ -95,9 +95,12 @@ protected:
 
 int CheckValue(const QCheckBox* box) {
     switch (box->checkState()) {
-    case Qt::Unchecked: return 0;
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
+        case Qt::Unchecked:
+            return 0;
+        case Qt::Checked:
+            return 1;
+        case Qt::PartiallyChecked:
+            return 2;
     }
     return 0;
 }
@@ -219,7 +222,8 @@ QString Form2::RefusedMessage(const std::vector<Refused>& refused) {
     for (const Refused& r : refused) {
         const SettingSpec* setting = FindSetting(r.key);
         if (!setting) continue;
-        text += QStringLiteral("\n・%1 (%2): \"%3\"").arg(Label(*setting), QString::fromStdString(r.key), Shown(r.text));
+        text +=
+            QStringLiteral("\n・%1 (%2): \"%3\"").arg(Label(*setting), QString::fromStdString(r.key), Shown(r.text));
     }
     text += QStringLiteral("\n\n「決定」を押すまで設定ファイルは変更されません。");
     return text;
@@ -241,12 +245,14 @@ void Form2::SetValue(const SettingSpec& setting, int value) {
 QString Form2::Caption() { return kCaption; }
 
 QString Form2::UnusableStoreMessage(const StoreTrouble& trouble) {
-    return QStringLiteral("%1\n\n既定の値で表示します。このファイルは置き換えないため、取り除くか直すまで設定は保存できません。")
+    return QStringLiteral(
+               "%1\n\n既定の値で表示します。このファイルは置き換えないため、取り除くか直すまで設定は保存できません。")
         .arg(trouble.Japanese());
 }
 
 QString Form2::WriteFailedMessage(const StoreTrouble& trouble) {
-    return QStringLiteral("設定を保存できませんでした。\n\n%1\n\n設定ファイルは変更されていません。").arg(trouble.Japanese());
+    return QStringLiteral("設定を保存できませんでした。\n\n%1\n\n設定ファイルは変更されていません。")
+        .arg(trouble.Japanese());
 }
 
 void Form2::HScroll1_Change() {
@@ -270,7 +276,8 @@ void Form2::Command1_Click() {
     } catch (const std::exception& e) {
         // Not the file's fault (memory, say): the reason in English goes to stderr only.
         std::fprintf(stderr, "orvandel: cannot save the settings: %s\n", e.what());
-        QMessageBox::warning(this, kCaption, QStringLiteral("設定を保存できませんでした。\n\n設定ファイルは変更されていません。"));
+        QMessageBox::warning(this, kCaption,
+                             QStringLiteral("設定を保存できませんでした。\n\n設定ファイルは変更されていません。"));
         return;
     }
     close();

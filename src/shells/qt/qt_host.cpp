@@ -24,8 +24,8 @@ namespace orv {
 QtHost::QtHost(QWindow& window, SingleCopyLock& lock) : m_window(window), m_lock(lock), m_backingStore(&window) {}
 
 int32_t QtHost::GetTickCount() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
     return static_cast<int32_t>(static_cast<uint32_t>(ms.count()));
 }
 
@@ -94,7 +94,8 @@ QRegion TakeChangedTiles(const Surface& surface) {
             }
             const int first = c;
             while (c < tiles.Columns() && tiles.Changed(c, r)) ++c;
-            region += QRect(QPoint(tiles.Left(first), tiles.Top(r)), QPoint(tiles.Right(c - 1) - 1, tiles.Bottom(r) - 1));
+            region +=
+                QRect(QPoint(tiles.Left(first), tiles.Top(r)), QPoint(tiles.Right(c - 1) - 1, tiles.Bottom(r) - 1));
         }
     }
     tiles.ClearChanged();
@@ -119,8 +120,7 @@ void QtHost::Paint(const Surface* primary, bool whole) {
     // device pixels, so at a scale other than 1 the whole window goes.
     // A store made anew at another size holds nothing of the last frame.
     const bool sameStore = m_backingStore.size() == m_window.size();
-    const bool tiles =
-        primary && primary->TileSkipping() && m_window.devicePixelRatio() == 1.0 && !whole && sameStore;
+    const bool tiles = primary && primary->TileSkipping() && m_window.devicePixelRatio() == 1.0 && !whole && sameStore;
     const QRegion region = tiles ? TakeChangedTiles(*primary) & area : QRegion(area);
     if (primary && !tiles) primary->Tiles().ClearChanged();
     if (region.isEmpty()) return;

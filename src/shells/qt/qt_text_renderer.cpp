@@ -50,8 +50,7 @@ void QtTextRenderer::PrepareFont(const FontSpec& font) {
     painter.drawText(kFarAway, kFarAway, QStringLiteral("0"));
 }
 
-int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font,
-                             uint32_t rgb) {
+int QtTextRenderer::DrawText(Surface& target, int x, int y, std::string_view text, const FontSpec& font, uint32_t rgb) {
     const QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFont f = FontFor(font);
     const QFontMetrics metrics(f);

@@ -1,13 +1,13 @@
 #include "shells/qt/settings_file.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -31,23 +31,34 @@ StoreTrouble Trouble(Step step, Reason reason, const QByteArray& path, int error
 
 const char* EnglishKind(unsigned fileType) {
     switch (fileType) {
-    case S_IFIFO: return "a FIFO";
-    case S_IFCHR: return "a character device";
-    case S_IFBLK: return "a block device";
-    case S_IFDIR: return "a folder";
-    case S_IFSOCK: return "a socket";
-    default: return "no regular file";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFSOCK:
+            return "a socket";
+        default:
+            return "no regular file";
     }
 }
 
 QString JapaneseKind(unsigned fileType) {
     switch (fileType) {
-    case S_IFIFO: return QStringLiteral("名前付きパイプです");
-    case S_IFCHR:
-    case S_IFBLK: return QStringLiteral("デバイスです");
-    case S_IFDIR: return QStringLiteral("フォルダです");
-    case S_IFSOCK: return QStringLiteral("ソケットです");
-    default: return QStringLiteral("特殊なファイルです");
+        case S_IFIFO:
+            return QStringLiteral("名前付きパイプです");
+        case S_IFCHR:
+        case S_IFBLK:
+            return QStringLiteral("デバイスです");
+        case S_IFDIR:
+            return QStringLiteral("フォルダです");
+        case S_IFSOCK:
+            return QStringLiteral("ソケットです");
+        default:
+            return QStringLiteral("特殊なファイルです");
     }
 }
 
@@ -72,7 +83,8 @@ public:
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
                 // The holder before us may have removed the file: a lock on a
                 // removed file keeps nobody out.
-                struct stat held {}, now {};
+                struct stat held {
+                }, now{};
                 if (::fstat(m_fd, &held) == 0 && ::stat(m_path.constData(), &now) == 0 && held.st_dev == now.st_dev &&
                     held.st_ino == now.st_ino)
                     return;
@@ -151,19 +163,39 @@ std::string StoreTrouble::English() const {
     const std::string p = QFile::encodeName(path).toStdString();
     std::string what;
     switch (step) {
-    case Step::Read: what = "cannot read the settings file " + p; break;
-    case Step::MakeFolder: what = "cannot make the settings folder " + p; break;
-    case Step::Lock: what = "cannot lock the settings file with " + p; break;
-    case Step::Write: what = "cannot write the settings file " + p; break;
-    case Step::Replace: what = "cannot replace the settings file " + p; break;
+        case Step::Read:
+            what = "cannot read the settings file " + p;
+            break;
+        case Step::MakeFolder:
+            what = "cannot make the settings folder " + p;
+            break;
+        case Step::Lock:
+            what = "cannot lock the settings file with " + p;
+            break;
+        case Step::Write:
+            what = "cannot write the settings file " + p;
+            break;
+        case Step::Replace:
+            what = "cannot replace the settings file " + p;
+            break;
     }
     std::string why;
     switch (reason) {
-    case Reason::System: why = SystemErrorEnglish(error); break;
-    case Reason::NotRegularFile: why = std::string("it is ") + EnglishKind(fileType) + ", not a regular file"; break;
-    case Reason::TooLarge: why = "it is larger than 1 MiB, too large for a settings file"; break;
-    case Reason::Damaged: why = "its text is too damaged to be edited"; break;
-    case Reason::Busy: why = "another program keeps it locked"; break;
+        case Reason::System:
+            why = SystemErrorEnglish(error);
+            break;
+        case Reason::NotRegularFile:
+            why = std::string("it is ") + EnglishKind(fileType) + ", not a regular file";
+            break;
+        case Reason::TooLarge:
+            why = "it is larger than 1 MiB, too large for a settings file";
+            break;
+        case Reason::Damaged:
+            why = "its text is too damaged to be edited";
+            break;
+        case Reason::Busy:
+            why = "another program keeps it locked";
+            break;
     }
     return what + ": " + why;
 }
@@ -171,19 +203,39 @@ std::string StoreTrouble::English() const {
 QString StoreTrouble::Japanese() const {
     QString what;
     switch (step) {
-    case Step::Read: what = QStringLiteral("設定ファイル %1 を読めません"); break;
-    case Step::MakeFolder: what = QStringLiteral("設定ファイルのフォルダ %1 を作れません"); break;
-    case Step::Lock: what = QStringLiteral("設定ファイルのロック %1 を取れません"); break;
-    case Step::Write: what = QStringLiteral("設定ファイル %1 の新しい内容を書き込めません"); break;
-    case Step::Replace: what = QStringLiteral("設定ファイル %1 を置き換えられません"); break;
+        case Step::Read:
+            what = QStringLiteral("設定ファイル %1 を読めません");
+            break;
+        case Step::MakeFolder:
+            what = QStringLiteral("設定ファイルのフォルダ %1 を作れません");
+            break;
+        case Step::Lock:
+            what = QStringLiteral("設定ファイルのロック %1 を取れません");
+            break;
+        case Step::Write:
+            what = QStringLiteral("設定ファイル %1 の新しい内容を書き込めません");
+            break;
+        case Step::Replace:
+            what = QStringLiteral("設定ファイル %1 を置き換えられません");
+            break;
     }
     QString why;
     switch (reason) {
-    case Reason::System: why = SystemErrorJapanese(error); break;
-    case Reason::NotRegularFile: why = QStringLiteral("通常のファイルではなく、") + JapaneseKind(fileType); break;
-    case Reason::TooLarge: why = QStringLiteral("1 MiB を超えていて、設定ファイルとしては大きすぎます"); break;
-    case Reason::Damaged: why = QStringLiteral("内容が壊れていて編集できません"); break;
-    case Reason::Busy: why = QStringLiteral("別のプログラムがロックしたままです"); break;
+        case Reason::System:
+            why = SystemErrorJapanese(error);
+            break;
+        case Reason::NotRegularFile:
+            why = QStringLiteral("通常のファイルではなく、") + JapaneseKind(fileType);
+            break;
+        case Reason::TooLarge:
+            why = QStringLiteral("1 MiB を超えていて、設定ファイルとしては大きすぎます");
+            break;
+        case Reason::Damaged:
+            why = QStringLiteral("内容が壊れていて編集できません");
+            break;
+        case Reason::Busy:
+            why = QStringLiteral("別のプログラムがロックしたままです");
+            break;
     }
     return what.arg(path) + QStringLiteral("。\n理由：") + why + QStringLiteral("。");
 }

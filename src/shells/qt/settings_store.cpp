@@ -14,7 +14,8 @@ constexpr QStringView kSection = u"Option";
 
 // Where QSettings puts an INI file of user scope for an organization alone.
 IniSettingsStore::IniSettingsStore()
-    : m_fileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Orvandel.ini")) {}
+    : m_fileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/Orvandel.ini")) {}
 
 std::string IniSettingsStore::ReadSetting(const std::string& key, int defaultValue) const {
     // An unusable file reads as empty: every key takes its default.
@@ -29,7 +30,8 @@ std::optional<StoreTrouble> IniSettingsStore::ReadTrouble() const { return ReadS
 void IniSettingsStore::WriteSettings(const std::vector<std::pair<std::string, std::string>>& keyTexts) {
     std::vector<std::pair<QString, QString>> texts;
     texts.reserve(keyTexts.size());
-    for (const auto& [key, text] : keyTexts) texts.emplace_back(QString::fromStdString(key), QString::fromStdString(text));
+    for (const auto& [key, text] : keyTexts)
+        texts.emplace_back(QString::fromStdString(key), QString::fromStdString(text));
     EditSettingsFile(m_fileName, [&](const QByteArray& data) { return IniWithValues(data, kSection, texts); });
 }
 

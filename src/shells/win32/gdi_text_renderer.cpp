@@ -87,8 +87,8 @@ int GdiTextRenderer::DrawText(Surface& target, int x, int y, std::string_view te
     // The line is drawn white on black into a bitmap of its own, whose lit
     // pixels then take the text colour on the surface.
     const int w = extent.cx + 4, h = extent.cy + 4;
-    const bool offSurface = x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway ||
-                            int64_t{x} + w <= 0 || int64_t{y} + h <= 0 || x >= target.Width() || y >= target.Height();
+    const bool offSurface = x < -kFarAway || x > kFarAway || y < -kFarAway || y > kFarAway || int64_t{x} + w <= 0 ||
+                            int64_t{y} + h <= 0 || x >= target.Width() || y >= target.Height();
     if (!offSurface && w > 0 && h > 0) {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof bi.bmiHeader;

@@ -74,9 +74,8 @@ const Control* ControlById(int id) {
 int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, 96); }
 
 HFONT DialogFont(const wchar_t* face, int dpi) {
-    return CreateFontW(-MulDiv(9, dpi, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                       InstalledFace(face).c_str());
+    return CreateFontW(-MulDiv(9, dpi, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, InstalledFace(face).c_str());
 }
 
 // A stored text as the message shows it: on one line, and not too long.
@@ -124,16 +123,29 @@ void Form2::CreateControls() {
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
         switch (c.kind) {
-            case Kind::Label: style |= SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX; break;
-            case Kind::CenteredLabel: style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX; break;
-            case Kind::Check: cls = L"BUTTON"; style |= BS_3STATE | WS_TABSTOP; break;
+            case Kind::Label:
+                style |= SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
+                break;
+            case Kind::CenteredLabel:
+                style |= SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX;
+                break;
+            case Kind::Check:
+                cls = L"BUTTON";
+                style |= BS_3STATE | WS_TABSTOP;
+                break;
             case Kind::Text:
                 cls = L"EDIT";
                 style |= ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
                 exStyle = WS_EX_CLIENTEDGE;  // a text box's sunken border
                 break;
-            case Kind::Scroll: cls = L"SCROLLBAR"; style |= SBS_HORZ | WS_TABSTOP; break;
-            case Kind::Button: cls = L"BUTTON"; style |= BS_PUSHBUTTON | WS_TABSTOP; break;
+            case Kind::Scroll:
+                cls = L"SCROLLBAR";
+                style |= SBS_HORZ | WS_TABSTOP;
+                break;
+            case Kind::Button:
+                cls = L"BUTTON";
+                style |= BS_PUSHBUTTON | WS_TABSTOP;
+                break;
         }
         CreateWindowExW(exStyle, cls, c.text, style, c.x, c.y, c.w, c.h, m_window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
@@ -173,8 +185,10 @@ void Form2::Layout(int dpi) {
     using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     auto adjust = reinterpret_cast<AdjustForDpi>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    if (!adjust || !adjust(&r, style, FALSE, exStyle, static_cast<UINT>(dpi))) AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    SetWindowPos(m_window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!adjust || !adjust(&r, style, FALSE, exStyle, static_cast<UINT>(dpi)))
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    SetWindowPos(m_window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::vector<Form2::Refused> Form2::Load() {
@@ -298,12 +312,24 @@ LRESULT Form2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (k < 0 || k > 2) break;
             int v = m_values[k];
             switch (LOWORD(wParam)) {
-                case SB_LINELEFT: v -= kRows[k].smallStep; break;
-                case SB_LINERIGHT: v += kRows[k].smallStep; break;
-                case SB_PAGELEFT: v -= kRows[k].largeStep; break;
-                case SB_PAGERIGHT: v += kRows[k].largeStep; break;
-                case SB_LEFT: v = kRows[k].min; break;
-                case SB_RIGHT: v = kRows[k].max; break;
+                case SB_LINELEFT:
+                    v -= kRows[k].smallStep;
+                    break;
+                case SB_LINERIGHT:
+                    v += kRows[k].smallStep;
+                    break;
+                case SB_PAGELEFT:
+                    v -= kRows[k].largeStep;
+                    break;
+                case SB_PAGERIGHT:
+                    v += kRows[k].largeStep;
+                    break;
+                case SB_LEFT:
+                    v = kRows[k].min;
+                    break;
+                case SB_RIGHT:
+                    v = kRows[k].max;
+                    break;
                 case SB_THUMBTRACK:
                 case SB_THUMBPOSITION: {
                     SCROLLINFO si{};
@@ -313,7 +339,8 @@ LRESULT Form2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                     v = si.nTrackPos;
                     break;
                 }
-                default: return 0;
+                default:
+                    return 0;
             }
             SetScroll(k, v);
             return 0;

@@ -17,11 +17,16 @@ constexpr DWORD kLongestValue = 4096;
 
 std::string TypeName(DWORD type) {
     switch (type) {
-        case REG_DWORD: return "REG_DWORD";
-        case REG_QWORD: return "REG_QWORD";
-        case REG_BINARY: return "REG_BINARY";
-        case REG_MULTI_SZ: return "REG_MULTI_SZ";
-        default: return "type " + std::to_string(type);
+        case REG_DWORD:
+            return "REG_DWORD";
+        case REG_QWORD:
+            return "REG_QWORD";
+        case REG_BINARY:
+            return "REG_BINARY";
+        case REG_MULTI_SZ:
+            return "REG_MULTI_SZ";
+        default:
+            return "type " + std::to_string(type);
     }
 }
 
@@ -73,8 +78,8 @@ Saved SaveValue(HKEY hkey, const std::wstring& name) {
     DWORD size = 0;
     if (RegQueryValueExW(hkey, name.c_str(), nullptr, &saved.type, nullptr, &size) != ERROR_SUCCESS) return saved;
     saved.data.resize(size);
-    saved.present = RegQueryValueExW(hkey, name.c_str(), nullptr, &saved.type, saved.data.data(), &size) ==
-                    ERROR_SUCCESS;
+    saved.present =
+        RegQueryValueExW(hkey, name.c_str(), nullptr, &saved.type, saved.data.data(), &size) == ERROR_SUCCESS;
     saved.data.resize(size);
     return saved;
 }

@@ -29,7 +29,8 @@ void FpsReadout::FramePresented(int64_t nowMs) {
     char line[32];
     std::snprintf(line, sizeof line, "FPS: %.1f", m_frames * 1000.0 / static_cast<double>(elapsed));
     m_lines[0] = line;
-    const double load = 100.0 * std::clamp(1.0 - static_cast<double>(m_sleptMs) / static_cast<double>(elapsed), 0.0, 1.0);
+    const double load =
+        100.0 * std::clamp(1.0 - static_cast<double>(m_sleptMs) / static_cast<double>(elapsed), 0.0, 1.0);
     std::snprintf(line, sizeof line, "Load: %.0f%%", load);
     m_lines[1] = line;
     m_periodStart = nowMs;

@@ -31,7 +31,8 @@ void FrameLog::FrameEnded(const ShowState& show) {
     const FrameClock& clock = show.clock;
     const int steps = clock.StepTime > 200 ? (clock.StepTime + 199) / 200 : 1;
     char line[160];
-    const int n = std::snprintf(line, sizeof line, "frame=%ld tick=%d step_time=%d next_steps=%d show_clock=%d live=%d size=%dx%d\n",
+    const int n = std::snprintf(line, sizeof line,
+                                "frame=%ld tick=%d step_time=%d next_steps=%d show_clock=%d live=%d size=%dx%d\n",
                                 m_frame, clock.LastFrameTick, clock.StepTime, steps, clock.ShowClock,
                                 show.particles.LiveCount, show.display.ScreenW, show.display.ScreenH);
     // One write a line, unbuffered: the process may end at any moment.

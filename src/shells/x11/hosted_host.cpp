@@ -10,15 +10,10 @@
 namespace orv {
 
 HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log, bool shmFiles)
-    : m_window(window),
-      m_ticks(ticks),
-      m_fps(fps),
-      m_log(log),
-      m_presenter(window, [this] { m_window.Pump(*this, true); }, shmFiles),
-      m_width(window.Width()),
-      m_height(window.Height()),
-      m_newWidth(m_width),
-      m_newHeight(m_height) {}
+    : m_window(window), m_ticks(ticks), m_fps(fps), m_log(log),
+      m_presenter(
+          window, [this] { m_window.Pump(*this, true); }, shmFiles),
+      m_width(window.Width()), m_height(window.Height()), m_newWidth(m_width), m_newHeight(m_height) {}
 
 void HostedHost::Attach(ShowState& show) {
     m_show = &show;

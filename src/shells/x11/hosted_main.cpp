@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
 #include <unistd.h>
+#include <QGuiApplication>
 
 #include "display/band_pool.h"
 #include "shells/qt/picture_box.h"
@@ -74,9 +74,9 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
     HostedHost host(*window, ticks, fps.get(), frameLog, run.shmFiles);
     const ImagePresenter& presenter = host.Presenter();
     frameLog.Note("window " + std::to_string(window->Window()) + " depth " + std::to_string(window->Depth()) +
-             (!presenter.SharedMemory() ? " plain images"
-              : presenter.MemoryFiles() ? " shared-memory images (memory files)"
-                                        : " shared-memory images (System V segments)"));
+                  (!presenter.SharedMemory() ? " plain images"
+                   : presenter.MemoryFiles() ? " shared-memory images (memory files)"
+                                             : " shared-memory images (System V segments)"));
     BandPool bands(DrawThreadsFor(window->Width(), window->Height()));
     ShowState show(host, settings);
     try {
@@ -98,8 +98,7 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
     // The handler dispatches once more, where the connection may fail again.
     try {
         HandleShowFailure(show);
-    } catch (...) {
-    }
+    } catch (...) {}
     host.EndProgram(1);
 }
 

@@ -80,8 +80,7 @@ bool ImagePresenter::MakeSharedSegment(SharedImage& image, size_t bytes) {
     if (address == reinterpret_cast<void*>(-1)) return false;
     xcb_connection_t* c = m_window.Connection();
     const uint32_t segment = xcb_generate_id(c);
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(id), 1));
+    xcb_generic_error_t* error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, static_cast<uint32_t>(id), 1));
     if (error) {
         std::free(error);
         shmdt(address);
@@ -162,8 +161,8 @@ void ImagePresenter::Completed(uint32_t segment) {
 void ImagePresenter::PutShared(SharedImage& image) {
     xcb_connection_t* c = m_window.Connection();
     const auto w = static_cast<uint16_t>(image.width), h = static_cast<uint16_t>(image.height);
-    xcb_shm_put_image(c, m_window.Window(), m_gc, w, h, 0, 0, w, h, 0, 0, m_window.Depth(),
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 1, image.segment, 0);
+    xcb_shm_put_image(c, m_window.Window(), m_gc, w, h, 0, 0, w, h, 0, 0, m_window.Depth(), XCB_IMAGE_FORMAT_Z_PIXMAP,
+                      1, image.segment, 0);
     ++image.inFlight;
     xcb_flush(c);
 }

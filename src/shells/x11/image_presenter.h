@@ -66,7 +66,7 @@ private:
     bool m_shared = false;
     bool m_files = false;  // memory files rather than System V segments
     SharedImage m_images[2];
-    int m_front = -1;  // the image last put up
+    int m_front = -1;               // the image last put up
     std::vector<uint32_t> m_plain;  // the last picture, without shared memory
     int m_plainWidth = 0, m_plainHeight = 0;
 };

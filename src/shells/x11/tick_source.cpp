@@ -12,8 +12,7 @@ RealTicks::RealTicks() : m_clock(MonotonicMilliseconds, ResumeCount) {}
 void RealTicks::Sleep(int milliseconds) {
     timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     // A stop and resume interrupts the sleep; the rest is slept after it.
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 }  // namespace orv

@@ -70,8 +70,8 @@ WindowFollower::WindowFollower(uint32_t windowId) {
     if (auto error = Owned(xcb_request_check(m_connection, select))) throw HostedError(name + " does not exist");
 
     auto geometry = Owned(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_window), nullptr));
-    auto attributes = Owned(xcb_get_window_attributes_reply(
-        m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr));
+    auto attributes = Owned(
+        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr));
     if (!geometry || !attributes) throw HostedError(name + " does not exist");
     m_width = geometry->width;
     m_height = geometry->height;
@@ -81,10 +81,9 @@ WindowFollower::WindowFollower(uint32_t windowId) {
         throw HostedError(name + " has a depth of " + std::to_string(m_depth) +
                           " bits; only 24 and 32 bits are supported");
     const xcb_visualtype_t* visual = FindVisual(setup, attributes->visual);
-    const bool rgb = visual &&
-                     (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
-                      visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) &&
-                     visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+    const bool rgb =
+        visual && (visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR || visual->_class == XCB_VISUAL_CLASS_DIRECT_COLOR) &&
+        visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
     const bool sameOrder = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == kLittleEndian;
     if (!rgb || BitsPerPixel(setup, m_depth) != 32 || !sameOrder)
         throw HostedError(name + " does not hold 8-bit red, green and blue in 32-bit pixels");
@@ -93,8 +92,8 @@ WindowFollower::WindowFollower(uint32_t windowId) {
     if (shm && shm->present) {
         m_shmFirstEvent = shm->first_event;
         auto version = Owned(xcb_shm_query_version_reply(m_connection, xcb_shm_query_version(m_connection), nullptr));
-        m_shmPassesFiles = version && (version->major_version > 1 ||
-                                       (version->major_version == 1 && version->minor_version >= 2));
+        m_shmPassesFiles =
+            version && (version->major_version > 1 || (version->major_version == 1 && version->minor_version >= 2));
     }
 }
 
@@ -121,8 +120,7 @@ void WindowFollower::Handle(xcb_generic_event_t* raw, WindowEvents& events) {
     if (type == 0) {
         const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event.get());
         // Drawing into a window that vanished mid-frame: the window's end.
-        if ((error->error_code == XCB_WINDOW || error->error_code == XCB_DRAWABLE) &&
-            error->resource_id == m_window) {
+        if ((error->error_code == XCB_WINDOW || error->error_code == XCB_DRAWABLE) && error->resource_id == m_window) {
             events.WindowGone();
             return;
         }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace orv::test {
 

@@ -1,16 +1,16 @@
-#include <algorithm>
-#include <csignal>
-#include <string>
-#include <vector>
-#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "shells/qt/entry.h"
 #include "shells/qt/instance_lock.h"
@@ -22,13 +22,17 @@ namespace {
 using namespace Qt::StringLiterals;
 
 TEST(Entry, SwitchIsTheFirstTwoCharactersUpperCased) {
-    const struct { const char* text; LaunchMode mode; const char* sw; } cases[] = {
-        {"/s", LaunchMode::Show, "/S"},        {"/S", LaunchMode::Show, "/S"},
-        {"/s:1234", LaunchMode::Show, "/S"},   {"/Saver", LaunchMode::Show, "/S"},
+    const struct {
+        const char* text;
+        LaunchMode mode;
+        const char* sw;
+    } cases[] = {
+        {"/s", LaunchMode::Show, "/S"},         {"/S", LaunchMode::Show, "/S"},
+        {"/s:1234", LaunchMode::Show, "/S"},    {"/Saver", LaunchMode::Show, "/S"},
         {"/p 1234", LaunchMode::Preview, "/P"}, {"/P", LaunchMode::Preview, "/P"},
         {"/c:1234", LaunchMode::Options, "/C"}, {"", LaunchMode::Options, ""},
-        {" /S", LaunchMode::Options, " /"},    {"/", LaunchMode::Options, "/"},
-        {"-s", LaunchMode::Options, "-S"},     {"/x", LaunchMode::Options, "/X"},
+        {" /S", LaunchMode::Options, " /"},     {"/", LaunchMode::Options, "/"},
+        {"-s", LaunchMode::Options, "-S"},      {"/x", LaunchMode::Options, "/X"},
         {"S/", LaunchMode::Options, "S/"},
     };
     for (const auto& c : cases) {
@@ -72,7 +76,9 @@ unsigned ModeOf(const QString& path) {
     return st.st_mode & 07777;
 }
 
-bool Contains(const std::string& text, const QString& part) { return text.find(part.toStdString()) != std::string::npos; }
+bool Contains(const std::string& text, const QString& part) {
+    return text.find(part.toStdString()) != std::string::npos;
+}
 
 TEST(InstanceLock, OneHolderAtATime) {
     LockEnvironment env;
@@ -87,7 +93,10 @@ TEST(InstanceLock, OneHolderAtATime) {
 // A copy that takes the lock in a child process and then ends as asked.
 TEST(InstanceLock, IsFreeOnceItsHolderEndsHoweverItEnds) {
     LockEnvironment env;
-    const struct { const char* how; int signal; } endings[] = {{"exits", 0}, {"is killed", SIGKILL}, {"is terminated", SIGTERM}};
+    const struct {
+        const char* how;
+        int signal;
+    } endings[] = {{"exits", 0}, {"is killed", SIGKILL}, {"is terminated", SIGTERM}};
     for (const auto& ending : endings) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -158,7 +167,10 @@ TEST(InstanceLock, OfManyCopiesStartedAtOnceExactlyOneTakesIt) {
 
 TEST(InstanceLock, WhatTheFileHoldsNeverCounts) {
     LockEnvironment env;
-    const struct { const char* what; QByteArray bytes; } contents[] = {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } contents[] = {
         {"empty", ""},
         {"garbage", QByteArray("\x00\xff\xfe garbage \n\n\x01", 15)},
         {"a dead process of another host", "12345\norvandel\nsome-other-host\n"},
@@ -200,16 +212,27 @@ TEST(InstanceLock, FallbackFolderThatIsNotOursAloneIsRefusedAndLeftAsItIs) {
         bool needsRoot;
     } cases[] = {
         {"a link to a folder",
-         [](const QString& f, const QString& e) { ASSERT_EQ(::symlink(QFile::encodeName(e).constData(), QFile::encodeName(f).constData()), 0); },
+         [](const QString& f, const QString& e) {
+             ASSERT_EQ(::symlink(QFile::encodeName(e).constData(), QFile::encodeName(f).constData()), 0);
+         },
          "is a symbolic link, not a folder", u"シンボリックリンク", false},
         {"a folder open to others",
-         [](const QString& f, const QString&) { ASSERT_EQ(::mkdir(QFile::encodeName(f).constData(), 0755), 0); ::chmod(QFile::encodeName(f).constData(), 0755); },
+         [](const QString& f, const QString&) {
+             ASSERT_EQ(::mkdir(QFile::encodeName(f).constData(), 0755), 0);
+             ::chmod(QFile::encodeName(f).constData(), 0755);
+         },
          "is open to other users (mode 0755)", u"他のユーザーもアクセスできます", false},
         {"a file",
-         [](const QString& f, const QString&) { QFile file(f); ASSERT_TRUE(file.open(QIODevice::WriteOnly)); },
+         [](const QString& f, const QString&) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
          "is a regular file, not a folder", u"フォルダではなく、通常のファイルです", false},
         {"a folder of another user",
-         [](const QString& f, const QString&) { ASSERT_EQ(::mkdir(QFile::encodeName(f).constData(), 0700), 0); ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 12345, 12345), 0); },
+         [](const QString& f, const QString&) {
+             ASSERT_EQ(::mkdir(QFile::encodeName(f).constData(), 0700), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 12345, 12345), 0);
+         },
          "belongs to user 12345", u"別のユーザー（12345）", true},
     };
     for (const auto& c : cases) {
@@ -255,10 +278,15 @@ TEST(InstanceLock, NoCacheFolderAtAllIsAFailureThatSaysWhy) {
 }
 
 TEST(InstanceLock, SomethingElseAtTheLockPathIsAFailureThatSaysWhy) {
-    const struct { const char* what; std::function<void(const QByteArray&)> make; const char* english; } cases[] = {
+    const struct {
+        const char* what;
+        std::function<void(const QByteArray&)> make;
+        const char* english;
+    } cases[] = {
         {"a folder", [](const QByteArray& p) { ::mkdir(p.constData(), 0700); }, "Is a directory"},
         {"a FIFO", [](const QByteArray& p) { ::mkfifo(p.constData(), 0600); }, "is a FIFO, not a regular file"},
-        {"a link", [](const QByteArray& p) { (void)!::symlink("/dev/null", p.constData()); }, "Too many levels of symbolic links"},
+        {"a link", [](const QByteArray& p) { (void)!::symlink("/dev/null", p.constData()); },
+         "Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         LockEnvironment env;
@@ -297,7 +325,10 @@ TEST(ToolkitStart, HoldsWhatTheToolkitSaysUntilItIsUpOrQuiet) {
 // The toolkit's fatal message while it starts becomes one line and status 1,
 // not an abort.
 TEST(ToolkitStart, AFatalStartIsOneLineNamingTheDisplayAndStatusOne) {
-    const struct { const char* display; const char* line; } cases[] = {
+    const struct {
+        const char* display;
+        const char* line;
+    } cases[] = {
         {nullptr, "orvandel: cannot open a display: DISPLAY is not set\n"},
         {":4711", "orvandel: cannot open the display \":4711\"\n"},
     };
@@ -309,7 +340,10 @@ TEST(ToolkitStart, AFatalStartIsOneLineNamingTheDisplayAndStatusOne) {
         if (child == 0) {
             ::dup2(out[1], 2);
             qputenv("QT_QPA_PLATFORM", "xcb");
-            if (c.display) qputenv("DISPLAY", c.display); else qunsetenv("DISPLAY");
+            if (c.display)
+                qputenv("DISPLAY", c.display);
+            else
+                qunsetenv("DISPLAY");
             ToolkitStart start;
             qWarning("qt.qpa.xcb: could not connect to display");
             qFatal("This application failed to start");

@@ -3,9 +3,9 @@
 #include <memory>
 #include <random>
 
+#include <gtest/gtest.h>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "config_home.h"
 
@@ -36,10 +36,32 @@ QString Text(const IniSection& s, const char* key) {
 
 TEST_F(IniText, EscapedTextReadsBackAsItselfHereAndInQSettings) {
     const QString texts[] = {
-        u"20"_s, u""_s, u" 7 "_s, u"20.5"_s, u"abc"_s, u" "_s, u"a;b"_s, u"x=y"_s, u"1,2"_s,
-        u"\"q\""_s, u"back\\slash"_s, u"tab\tin"_s, u"line\nbreak\r"_s, u"@at"_s, u"@@"_s,
-        u"@Variant(x)"_s, u"@Invalid()"_s, u"ünï"_s, u"日本語"_s, u"😀"_s, u"\x01" "A"_s,
-        QString(QChar(0)) + u"1f"_s, u"\\x41"_s, u"trailing \\"_s, u"[Option]"_s,
+        u"20"_s,
+        u""_s,
+        u" 7 "_s,
+        u"20.5"_s,
+        u"abc"_s,
+        u" "_s,
+        u"a;b"_s,
+        u"x=y"_s,
+        u"1,2"_s,
+        u"\"q\""_s,
+        u"back\\slash"_s,
+        u"tab\tin"_s,
+        u"line\nbreak\r"_s,
+        u"@at"_s,
+        u"@@"_s,
+        u"@Variant(x)"_s,
+        u"@Invalid()"_s,
+        u"ünï"_s,
+        u"日本語"_s,
+        u"😀"_s,
+        u"\x01"
+        "A"_s,
+        QString(QChar(0)) + u"1f"_s,
+        u"\\x41"_s,
+        u"trailing \\"_s,
+        u"[Option]"_s,
     };
     for (const QString& t : texts) {
         const QByteArray data = "[Option]\nK=" + IniEscapedText(t) + "\nL=after\n";
@@ -53,22 +75,14 @@ TEST_F(IniText, EscapedTextReadsBackAsItselfHereAndInQSettings) {
 }
 
 TEST_F(IniText, ValuesReadAsQSettingsReadsThem) {
-    const struct { const char* raw; const char* text; } cases[] = {
-        {"20", "20"},
-        {"  20  ", "20"},
-        {"\"20\"", "20"},
-        {"\" 7 \"", " 7 "},
-        {"20 ; a note", "20"},
-        {"a\\tb", "a\tb"},
-        {"\\x41B", "\xd0\x9b"},  // hex escapes are greedy: U+041B
-        {"\\101", "A"},
-        {"x\\\n  y", "x  y"},
-        {"\"a\nb\"", "a\nb"},
-        {"\"abc\"  def  ", "abcdef  "},
-        {"@@x", "@x"},
-        {"@String(abc)", "abc"},
-        {"@ByteArray(20)", "20"},
-        {"日本", "日本"},
+    const struct {
+        const char* raw;
+        const char* text;
+    } cases[] = {
+        {"20", "20"},          {"  20  ", "20"},        {"\"20\"", "20"},         {"\" 7 \"", " 7 "},
+        {"20 ; a note", "20"}, {"a\\tb", "a\tb"},       {"\\x41B", "\xd0\x9b"},  // hex escapes are greedy: U+041B
+        {"\\101", "A"},        {"x\\\n  y", "x  y"},    {"\"a\nb\"", "a\nb"},     {"\"abc\"  def  ", "abcdef  "},
+        {"@@x", "@x"},         {"@String(abc)", "abc"}, {"@ByteArray(20)", "20"}, {"日本", "日本"},
         {"abc\\", "abc"},
     };
     for (const auto& c : cases) {
@@ -79,7 +93,10 @@ TEST_F(IniText, ValuesReadAsQSettingsReadsThem) {
 }
 
 TEST_F(IniText, ListsAndTypedValuesStayText) {
-    const struct { const char* raw; QString text; } cases[] = {
+    const struct {
+        const char* raw;
+        QString text;
+    } cases[] = {
         {"1,2", u"1,2"_s},
         {"1, 2", u"1, 2"_s},
         {"\"a\", \"b\"", u"a, b"_s},
@@ -94,7 +111,10 @@ TEST_F(IniText, ListsAndTypedValuesStayText) {
 }
 
 TEST_F(IniText, KeysAndSectionsMatchAsInQSettings) {
-    const struct { const char* data; const char* o1; } cases[] = {
+    const struct {
+        const char* data;
+        const char* o1;
+    } cases[] = {
         {"[Option]\nO%31=5\n", "5"},
         {"[Option]\n  O1  =  5  \n", "5"},
         {"[option]\nO1=5\n", "<absent>"},
@@ -120,7 +140,10 @@ TEST_F(IniText, KeysAndSectionsMatchAsInQSettings) {
 
 TEST_F(IniText, EditChangesOnlyTheValuesAndAddsMissingKeys) {
     const std::vector<std::pair<QString, QString>> values = {{u"O1"_s, u"20"_s}, {u"O2"_s, u"500"_s}};
-    const struct { const char* before; const char* after; } cases[] = {
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
         {"", "[Option]\nO1=20\nO2=500\n"},
         {"[Option]\nO1=5\nO2=6\n", "[Option]\nO1=20\nO2=500\n"},
         {"; mine\n[Other]\nA=1\n", "; mine\n[Other]\nA=1\n\n[Option]\nO1=20\nO2=500\n"},
@@ -166,7 +189,8 @@ TEST_F(IniText, DamagedTextsStayReadableAndKeepTheirOtherKeys) {
         for (const auto& [key, value] : mine.values) {
             if (key.isEmpty()) continue;
             const QVariant qt = before->value(key);
-            if (qt.metaType().id() == QMetaType::QString && !value.text.contains(u',') && !value.text.startsWith(u'@')) {
+            if (qt.metaType().id() == QMetaType::QString && !value.text.contains(u',') &&
+                !value.text.startsWith(u'@')) {
                 EXPECT_EQ(value.text, qt.toString()) << shown;
             }
         }

@@ -1,10 +1,11 @@
 #include "shells/qt/options_dialog.h"
 
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 #include <memory>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "base/settings_table.h"
 #include "config_home.h"
@@ -72,9 +72,7 @@ protected:
         return *form;
     }
     static void Click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    QStringList Boxes() const {
-        return {form->Text1[0]->text(), form->Text1[1]->text(), form->Text1[2]->text()};
-    }
+    QStringList Boxes() const { return {form->Text1[0]->text(), form->Text1[1]->text(), form->Text1[2]->text()}; }
     std::vector<Qt::CheckState> Checks() const {
         return {form->Check1[0]->checkState(), form->Check1[1]->checkState(), form->Check1[2]->checkState()};
     }
@@ -203,7 +201,8 @@ TEST_F(Dialog, ControlsStandAtTheirPlacedPositions) {
             EXPECT_EQ(l->x(), 8) << l->text().toStdString();
         }
     }
-    const std::pair<QPushButton*, int> buttons[] = {{f.Command3, 8}, {f.Command4, 80}, {f.Command1, 192}, {f.Command2, 272}};
+    const std::pair<QPushButton*, int> buttons[] = {
+        {f.Command3, 8}, {f.Command4, 80}, {f.Command1, 192}, {f.Command2, 272}};
     for (const auto& [b, x] : buttons) EXPECT_EQ(b->geometry(), QRect(x, 200, 65, 25)) << b->text().toStdString();
     EXPECT_EQ(f.Label1[5], nullptr);
 }
@@ -262,10 +261,12 @@ TEST_F(Dialog, ValuesBeforeTheSettingsLoad) {
 TEST_F(Dialog, FontsReachTheIpaFacesAndHaveEveryCharacter) {
     Form2 f(store);
     const std::vector<std::pair<QWidget*, QString>> texts = {
-        {f.Label1[6], f.Label1[6]->text()}, {f.Label1[0], f.Label1[0]->text()}, {f.Label1[1], f.Label1[1]->text()},
-        {f.Label1[2], f.Label1[2]->text()}, {f.Label1[3], f.Label1[3]->text()}, {f.Label1[4], f.Label1[4]->text()},
-        {f.Label1[7], f.Label1[7]->text()}, {f.Check1[0], f.Check1[0]->text()}, {f.Check1[2], f.Check1[2]->text()},
-        {f.Command1, f.Command1->text()},   {f.Command2, f.Command2->text()},   {f.Command3, f.Command3->text()},
+        {f.Label1[6], f.Label1[6]->text()}, {f.Label1[0], f.Label1[0]->text()},
+        {f.Label1[1], f.Label1[1]->text()}, {f.Label1[2], f.Label1[2]->text()},
+        {f.Label1[3], f.Label1[3]->text()}, {f.Label1[4], f.Label1[4]->text()},
+        {f.Label1[7], f.Label1[7]->text()}, {f.Check1[0], f.Check1[0]->text()},
+        {f.Check1[2], f.Check1[2]->text()}, {f.Command1, f.Command1->text()},
+        {f.Command2, f.Command2->text()},   {f.Command3, f.Command3->text()},
         {f.Command4, f.Command4->text()},   {f.Text1[1], u" 500"_s},
     };
     for (const auto& [w, text] : texts) {
@@ -348,16 +349,22 @@ TEST_F(Dialog, StoredValuesEqualToTheStartValuesAreShownToo) {
 }
 
 TEST_F(Dialog, StoredTextsAreConvertedOrRefused) {
-    const struct { const char* key; const char* text; bool taken; int value; } cases[] = {
-        {"O1", "20.5", true, 20}, {"O1", "21.5", true, 22}, {"O1", " 7 ", true, 7},   {"O1", "4.5", false, 20},
-        {"O1", "4", false, 20},   {"O1", "101", false, 20}, {"O1", "abc", false, 20}, {"O1", "", false, 20},
+    const struct {
+        const char* key;
+        const char* text;
+        bool taken;
+        int value;
+    } cases[] = {
+        {"O1", "20.5", true, 20}, {"O1", "21.5", true, 22}, {"O1", " 7 ", true, 7},     {"O1", "4.5", false, 20},
+        {"O1", "4", false, 20},   {"O1", "101", false, 20}, {"O1", "abc", false, 20},   {"O1", "", false, 20},
         {"O2", "5", false, 50},   {"O2", "501", false, 50}, {"O2", "99999", false, 50}, {"O3", "0", false, 6},
-        {"O3", "17", false, 6},   {"O3", "16", true, 16},   {"C1", "1.5", true, 2},   {"C1", "0.5", true, 0},
-        {"C1", "3", false, 1},    {"C2", "-1", false, 1},   {"C3", "1,2", false, 1},  {"C3", "@Invalid()", false, 1},
+        {"O3", "17", false, 6},   {"O3", "16", true, 16},   {"C1", "1.5", true, 2},     {"C1", "0.5", true, 0},
+        {"C1", "3", false, 1},    {"C2", "-1", false, 1},   {"C3", "1,2", false, 1},    {"C3", "@Invalid()", false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
-        WriteBytes(SettingsFile(), QByteArray("[Option]\n") + c.key + "=" + IniEscapedText(QString::fromUtf8(c.text)) + "\n");
+        WriteBytes(SettingsFile(),
+                   QByteArray("[Option]\n") + c.key + "=" + IniEscapedText(QString::fromUtf8(c.text)) + "\n");
         Open();
         EXPECT_EQ(refused.size(), c.taken ? 0u : 1u);
         if (!c.taken && !refused.empty()) {
@@ -446,7 +453,11 @@ TEST_F(Dialog, RunShowsTheMessageBeforeTheDialogAndEndsWithStatusZero) {
 
 TEST_F(Dialog, UnusableStoreOpensWithTheDefaultsSaysWhyAndIsNeverReplaced) {
     const QByteArray path = QFile::encodeName(SettingsFile());
-    const struct { const char* what; std::function<void()> make; const char16_t* why; } cases[] = {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char16_t* why;
+    } cases[] = {
         {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }, u"名前付きパイプです"},
         {"a link to /dev/urandom", [&] { ASSERT_EQ(::symlink("/dev/urandom", path.constData()), 0); }, u"デバイスです"},
         {"a 10 MB file", [&] { WriteBytes(SettingsFile(), "[Option]\nO1=7\n" + QByteArray(10 << 20, '\n')); },

@@ -1,11 +1,11 @@
 #include "shells/qt/screen_covers.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 namespace orv {
 namespace {
@@ -20,12 +20,12 @@ struct CoverCase {
 TEST(NeedsCover, OnlyMonitorsThatShowNoneOfTheShow) {
     const QRect show(800, 0, 1024, 768);
     const CoverCase cases[] = {
-        {{0, 0, 800, 600}, true, show, true},        // beside it, edge to edge
-        {{0, 768, 1824, 400}, true, show, true},     // below it
-        {{800, 0, 1024, 768}, true, show, false},    // mirroring it
-        {{1200, 0, 1024, 768}, true, show, false},   // overlapping part of it
-        {{0, 0, 801, 600}, true, show, false},       // one column into it
-        {{800, 0, 1024, 768}, false, show, true},    // another X screen at the same coordinates
+        {{0, 0, 800, 600}, true, show, true},       // beside it, edge to edge
+        {{0, 768, 1824, 400}, true, show, true},    // below it
+        {{800, 0, 1024, 768}, true, show, false},   // mirroring it
+        {{1200, 0, 1024, 768}, true, show, false},  // overlapping part of it
+        {{0, 0, 801, 600}, true, show, false},      // one column into it
+        {{800, 0, 1024, 768}, false, show, true},   // another X screen at the same coordinates
     };
     for (const CoverCase& c : cases)
         EXPECT_EQ(NeedsCover(c.screen, c.sameDesktop, c.showScreen), c.needsCover)

@@ -5,17 +5,17 @@
 // (this runs in the sanitizer build too).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 #include "base/setting_text.h"
 #include "base/settings_table.h"
@@ -28,12 +28,21 @@ namespace orv {
 namespace {
 
 const char* const kOddValues[] = {
-    "20", "5", "100", "4", "101", "0", "-0", "1", "2", "3", "-1", "32767", "32768", "-32768", "-32769",
-    "32767.5", "32766.5", "-32768.5", "-32767.5", "0.5", "1.5", "2.5", "1e1", "1E2", "1e308", "1e309",
-    "-1e309", "1e-400", "4.9e-324", "nan", "NaN", "inf", "-inf", "Infinity", "0x10", "1,2", "1.2.3", "+5",
-    "--5", "- 5", " 7 ", "\t7\t", "\"20\"", "'20'", "\xef\xbc\x92\xef\xbc\x90", "\xd9\xa3", "20abc", "abc", "",
-    "@Variant(\\0\\0\\0\\x7f)", "@@5", "@String(7)", ".5", "5.", "e5", "1e", "1e+", "1_000", "16373", "16374",
-    "-16393", "-16394", "657", "658", "-653", "-654", "1e4", "3.2767e4", "\\x37", "\"1\\\n2\"", "7;8", "\\",
+    "20",       "5",          "100",      "4",        "101",
+    "0",        "-0",         "1",        "2",        "3",
+    "-1",       "32767",      "32768",    "-32768",   "-32769",
+    "32767.5",  "32766.5",    "-32768.5", "-32767.5", "0.5",
+    "1.5",      "2.5",        "1e1",      "1E2",      "1e308",
+    "1e309",    "-1e309",     "1e-400",   "4.9e-324", "nan",
+    "NaN",      "inf",        "-inf",     "Infinity", "0x10",
+    "1,2",      "1.2.3",      "+5",       "--5",      "- 5",
+    " 7 ",      "\t7\t",      "\"20\"",   "'20'",     "\xef\xbc\x92\xef\xbc\x90",
+    "\xd9\xa3", "20abc",      "abc",      "",         "@Variant(\\0\\0\\0\\x7f)",
+    "@@5",      "@String(7)", ".5",       "5.",       "e5",
+    "1e",       "1e+",        "1_000",    "16373",    "16374",
+    "-16393",   "-16394",     "657",      "658",      "-653",
+    "-654",     "1e4",        "3.2767e4", "\\x37",    "\"1\\\n2\"",
+    "7;8",      "\\",
 };
 
 class Corpus {
@@ -44,13 +53,27 @@ public:
         for (int i = 0; i < 120; ++i) Add(WellFormed());
         for (int i = 0; i < 40; ++i) Add(Mutated(WellFormed()));
         for (int i = 0; i < 20; ++i) Add(Encoded(WellFormed(), i % 4));
-        for (const char* odd : {
-                 "[Option]\nO1=30\n[Option]\nO1=40\n", "[option]\nO1=30\n", "[Option/Sub]\nO1=30\n",
-                 "[%General]\nO1=30\n", "[General]\nO1=30\n", "[Option]\nO%31=30\n", "[Option]\no1=30\n",
-                 "[Option]\n O1 = 30 \n", "[Option]\nO1=2\\\n0\n", "[Option]\r\nO1=30\r\n", "[Option]\rO1=30\r",
-                 "[Option]\nO1\n=30\n", "[Option]\nO1==30\n", "[Option]\n=30\n", "[Option\nO1=30\n",
-                 "Option]\nO1=30\n", "[[Option]]\nO1=30\n", "[Option]\nSub/O1=30\n", "[Option]\nO1=\"30\n",
-                 "[Option]\n;O1=30\nO2=77\n", "\xef\xbb\xbf[Option]\nO1=30\n"})
+        for (const char* odd : {"[Option]\nO1=30\n[Option]\nO1=40\n",
+                                "[option]\nO1=30\n",
+                                "[Option/Sub]\nO1=30\n",
+                                "[%General]\nO1=30\n",
+                                "[General]\nO1=30\n",
+                                "[Option]\nO%31=30\n",
+                                "[Option]\no1=30\n",
+                                "[Option]\n O1 = 30 \n",
+                                "[Option]\nO1=2\\\n0\n",
+                                "[Option]\r\nO1=30\r\n",
+                                "[Option]\rO1=30\r",
+                                "[Option]\nO1\n=30\n",
+                                "[Option]\nO1==30\n",
+                                "[Option]\n=30\n",
+                                "[Option\nO1=30\n",
+                                "Option]\nO1=30\n",
+                                "[[Option]]\nO1=30\n",
+                                "[Option]\nSub/O1=30\n",
+                                "[Option]\nO1=\"30\n",
+                                "[Option]\n;O1=30\nO2=77\n",
+                                "\xef\xbb\xbf[Option]\nO1=30\n"})
             Add(odd);
         // Around the size limit, with a setting at the very end.
         for (const qsizetype size : {qsizetype{1} << 20, (qsizetype{1} << 20) + 1, qsizetype{4} << 20}) {
@@ -78,10 +101,19 @@ private:
     QByteArray Number() {
         char text[64];
         switch (Below(4)) {
-        case 0: std::snprintf(text, sizeof text, "%d", static_cast<int>(m_random()) >> Below(31)); break;
-        case 1: std::snprintf(text, sizeof text, "%.17g", std::ldexp(double(m_random()) - 2147483648.0, int(Below(80)) - 40)); break;
-        case 2: std::snprintf(text, sizeof text, "%ue%d", Below(100000), int(Below(700)) - 350); break;
-        default: std::snprintf(text, sizeof text, "%d.5", int(Below(70000)) - 35000); break;
+            case 0:
+                std::snprintf(text, sizeof text, "%d", static_cast<int>(m_random()) >> Below(31));
+                break;
+            case 1:
+                std::snprintf(text, sizeof text, "%.17g",
+                              std::ldexp(double(m_random()) - 2147483648.0, int(Below(80)) - 40));
+                break;
+            case 2:
+                std::snprintf(text, sizeof text, "%ue%d", Below(100000), int(Below(700)) - 350);
+                break;
+            default:
+                std::snprintf(text, sizeof text, "%d.5", int(Below(70000)) - 35000);
+                break;
         }
         return text;
     }
@@ -94,7 +126,7 @@ private:
         for (const SettingSpec& k : kSettingsTable) {
             const unsigned pick = Below(10);
             if (pick == 0) continue;
-            QByteArray value = pick < 5    ? QByteArray(kOddValues[Below(std::size(kOddValues))])
+            QByteArray value = pick < 5   ? QByteArray(kOddValues[Below(std::size(kOddValues))])
                                : pick < 8 ? Number()
                                : pick < 9 ? QByteArray(400, '9')
                                           : IniNoise(Below(20));
@@ -106,10 +138,18 @@ private:
         for (unsigned n = 1 + Below(6); n > 0 && !b.isEmpty(); --n) {
             const qsizetype at = Below(static_cast<unsigned>(b.size()));
             switch (Below(4)) {
-            case 0: b[at] = static_cast<char>(m_random()); break;
-            case 1: b.insert(at, '\0'); break;
-            case 2: b.remove(at, 1 + Below(5)); break;
-            default: b.truncate(at); break;
+                case 0:
+                    b[at] = static_cast<char>(m_random());
+                    break;
+                case 1:
+                    b.insert(at, '\0');
+                    break;
+                case 2:
+                    b.remove(at, 1 + Below(5));
+                    break;
+                default:
+                    b.truncate(at);
+                    break;
             }
         }
         return b;
@@ -118,19 +158,19 @@ private:
         const QString s = QString::fromUtf8(utf8);
         QByteArray b;
         switch (how) {
-        case 0:  // UTF-16 little-endian with its BOM
-        case 1:  // big-endian
-            b = how == 0 ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
-            for (const QChar c : s) {
-                const char lo = static_cast<char>(c.unicode() & 0xff), hi = static_cast<char>(c.unicode() >> 8);
-                b += how == 0 ? QByteArray{lo, hi} : QByteArray{hi, lo};
-            }
-            return b;
-        case 2:  // a NUL after every byte
-            for (const char c : utf8) b += QByteArray{c, '\0'};
-            return b;
-        default:  // Latin-1 read as UTF-8 and written again
-            return QString::fromLatin1(utf8).toUtf8();
+            case 0:  // UTF-16 little-endian with its BOM
+            case 1:  // big-endian
+                b = how == 0 ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+                for (const QChar c : s) {
+                    const char lo = static_cast<char>(c.unicode() & 0xff), hi = static_cast<char>(c.unicode() >> 8);
+                    b += how == 0 ? QByteArray{lo, hi} : QByteArray{hi, lo};
+                }
+                return b;
+            case 2:  // a NUL after every byte
+                for (const char c : utf8) b += QByteArray{c, '\0'};
+                return b;
+            default:  // Latin-1 read as UTF-8 and written again
+                return QString::fromLatin1(utf8).toUtf8();
         }
     }
 
@@ -150,7 +190,8 @@ TEST(SettingsReaderFuzz, EverySettingIsItsDefaultOrANumberThatFits) {
     for (size_t i = 0; i < corpus.texts.size(); ++i) {
         const QByteArray& text = corpus.texts[i];
         test::WriteBytes(test::SettingsFile(), text);
-        const std::string shown = "text " + std::to_string(i) + ": " + text.first(std::min<qsizetype>(text.size(), 200)).toPercentEncoding().toStdString();
+        const std::string shown = "text " + std::to_string(i) + ": " +
+                                  text.first(std::min<qsizetype>(text.size(), 200)).toPercentEncoding().toStdString();
         IniSettingsStore store;
         const bool unusable = store.ReadTrouble().has_value();
         EXPECT_EQ(unusable, text.size() > kSettingsFileLimit) << shown;
@@ -203,7 +244,8 @@ TEST(SettingsReaderFuzz, EverySettingIsItsDefaultOrANumberThatFits) {
             const std::optional<double> v = integer(key.key);
             const bool taken = v && *v >= key.min && *v <= key.max;
             EXPECT_EQ(value, taken ? int(*v) : key.defaultValue) << shown << " " << key.key;
-            const bool named = std::any_of(refused.begin(), refused.end(), [&](const Form2::Refused& r) { return r.key == key.key; });
+            const bool named =
+                std::any_of(refused.begin(), refused.end(), [&](const Form2::Refused& r) { return r.key == key.key; });
             EXPECT_EQ(named, !taken) << shown << " " << key.key;
         }
     }

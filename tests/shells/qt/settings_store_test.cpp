@@ -1,26 +1,26 @@
 #include "shells/qt/settings_store.h"
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <thread>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSettings>
-#include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "base/failure.h"
 #include "base/setting_text.h"
@@ -46,12 +46,15 @@ protected:
     IniSettingsStore store;
 };
 
-const std::vector<std::pair<std::string, std::string>> kRecommended = {
-    {"O1", "20"}, {"O2", "500"}, {"O3", "1"}, {"C1", "0"}, {"C2", "1"}, {"C3", "1"}};
+const std::vector<std::pair<std::string, std::string>> kRecommended = {{"O1", "20"}, {"O2", "500"}, {"O3", "1"},
+                                                                       {"C1", "0"},  {"C2", "1"},   {"C3", "1"}};
 
 TEST_F(Store, EmptyStoreGivesTheDefaultsAsDecimalText) {
-    const struct { const char* key; int value; const char* text; } cases[] = {
-        {"O1", 20, "20"}, {"O2", 50, "50"}, {"O3", 6, "6"}, {"C1", 1, "1"}, {"C3", 0, "0"}, {"O1", -7, "-7"}};
+    const struct {
+        const char* key;
+        int value;
+        const char* text;
+    } cases[] = {{"O1", 20, "20"}, {"O2", 50, "50"}, {"O3", 6, "6"}, {"C1", 1, "1"}, {"C3", 0, "0"}, {"O1", -7, "-7"}};
     for (const auto& c : cases) EXPECT_EQ(store.ReadSetting(c.key, c.value), c.text) << c.key;
     EXPECT_FALSE(QFile::exists(SettingsFile())) << "reading made the file";
 }
@@ -80,15 +83,17 @@ TEST_F(Store, OddTextsComeBackAsWritten) {
 }
 
 TEST_F(Store, KeepsEverythingElseInTheFile) {
-    WriteBytes(SettingsFile(), "; written by hand\n[Other]\nO1=keep\n\n[Option]\nO2=7 ; mine\nFoo=bar\n\n[Last]\nX=1\n");
+    WriteBytes(SettingsFile(),
+               "; written by hand\n[Other]\nO1=keep\n\n[Option]\nO2=7 ; mine\nFoo=bar\n\n[Last]\nX=1\n");
     store.WriteSettings({{"O1", "20"}, {"O2", "500"}});
     EXPECT_EQ(ReadBytes(SettingsFile()).toStdString(),
               "; written by hand\n[Other]\nO1=keep\n\n[Option]\nO2=500; mine\nFoo=bar\nO1=20\n\n[Last]\nX=1\n");
 }
 
 TEST_F(Store, ValuesOfOtherTypesReadAsTextThatIsNoNumber) {
-    WriteBytes(SettingsFile(),
-               "[Option]\nO1=1,2\nO2=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5fQPoint)\nO3=@Invalid()\nC1=@Point(1 2)\nC2=@@5\n");
+    WriteBytes(
+        SettingsFile(),
+        "[Option]\nO1=1,2\nO2=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5fQPoint)\nO3=@Invalid()\nC1=@Point(1 2)\nC2=@@5\n");
     EXPECT_EQ(store.ReadSetting("O1", 20), "1,2");
     EXPECT_EQ(store.ReadSetting("O2", 50).substr(0, 9), "@Variant(");
     EXPECT_EQ(store.ReadSetting("O3", 6), "@Invalid()");
@@ -214,9 +219,11 @@ TEST_F(Store, AnythingButARegularFileOfAtMostOneMebibyteReadsAsDefaultsAndIsNeve
             ASSERT_TRUE(trouble) << c.what;
             EXPECT_EQ(trouble->reason, c.reason) << c.what;
             const std::string english = trouble->English();
-            EXPECT_NE(english.find("cannot read the settings file " + path.toStdString() + ": "), std::string::npos) << english;
+            EXPECT_NE(english.find("cannot read the settings file " + path.toStdString() + ": "), std::string::npos)
+                << english;
             EXPECT_NE(english.find(c.english), std::string::npos) << english;
-            EXPECT_TRUE(trouble->Japanese().contains(QString::fromUtf16(c.japanese))) << trouble->Japanese().toStdString();
+            EXPECT_TRUE(trouble->Japanese().contains(QString::fromUtf16(c.japanese)))
+                << trouble->Japanese().toStdString();
 
             try {
                 store.WriteSettings(kRecommended);
@@ -290,17 +297,18 @@ TEST_F(Store, SaveOntoAFullFileSystemSaysThereIsNoSpaceAndLeavesTheOldFileWhole)
         QFile filler(test::ConfigHome() + u"/filler"_s);
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) {}
     }
     try {
         store.WriteSettings(kRecommended);
         ADD_FAILURE() << "a save onto a full disk was reported as success";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.trouble.error, ENOSPC);
-        EXPECT_NE(std::string(e.what()).find(SettingsFile().toStdString() + ": No space left on device"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find(SettingsFile().toStdString() + ": No space left on device"),
+                  std::string::npos)
             << e.what();
-        EXPECT_TRUE(e.trouble.Japanese().contains(u"デバイスに空き領域がありません"_s)) << e.trouble.Japanese().toStdString();
+        EXPECT_TRUE(e.trouble.Japanese().contains(u"デバイスに空き領域がありません"_s))
+            << e.trouble.Japanese().toStdString();
     }
     EXPECT_EQ(ReadBytes(SettingsFile()), before);
     QStringList files = FilesInConfigHome();
@@ -314,11 +322,11 @@ TEST(StoreTroubleText, EachMessageIsInOneLanguage) {
     using Step = StoreTrouble::Step;
     const QString path = u"/home/someone/.config/Orvandel.ini"_s;
     const StoreTrouble troubles[] = {
-        {Step::Read, Reason::System, EACCES, 0, path},         {Step::Read, Reason::NotRegularFile, 0, S_IFIFO, path},
-        {Step::Read, Reason::TooLarge, 0, 0, path},            {Step::MakeFolder, Reason::System, ENOTDIR, 0, path},
-        {Step::Lock, Reason::Busy, 0, 0, path},                {Step::Write, Reason::System, ENOSPC, 0, path},
-        {Step::Write, Reason::System, EDQUOT, 0, path},        {Step::Replace, Reason::System, EROFS, 0, path},
-        {Step::Replace, Reason::Damaged, 0, 0, path},          {Step::Write, Reason::System, EHWPOISON, 0, path},
+        {Step::Read, Reason::System, EACCES, 0, path},  {Step::Read, Reason::NotRegularFile, 0, S_IFIFO, path},
+        {Step::Read, Reason::TooLarge, 0, 0, path},     {Step::MakeFolder, Reason::System, ENOTDIR, 0, path},
+        {Step::Lock, Reason::Busy, 0, 0, path},         {Step::Write, Reason::System, ENOSPC, 0, path},
+        {Step::Write, Reason::System, EDQUOT, 0, path}, {Step::Replace, Reason::System, EROFS, 0, path},
+        {Step::Replace, Reason::Damaged, 0, 0, path},   {Step::Write, Reason::System, EHWPOISON, 0, path},
     };
     for (const StoreTrouble& t : troubles) {
         // Past the path, no Latin word but the size unit and an error's symbolic name.

@@ -18,7 +18,8 @@ protected:
     LRESULT Check(int k) const { return SendDlgItemMessageW(form.Window(), kCheck1 + k, BM_GETCHECK, 0, 0); }
     void Click(int id) { SendDlgItemMessageW(form.Window(), id, BM_CLICK, 0, 0); }
     void Scroll(int k, WORD code) {
-        SendMessageW(form.Window(), WM_HSCROLL, code, reinterpret_cast<LPARAM>(GetDlgItem(form.Window(), kHScroll1 + k)));
+        SendMessageW(form.Window(), WM_HSCROLL, code,
+                     reinterpret_cast<LPARAM>(GetDlgItem(form.Window(), kHScroll1 + k)));
     }
     std::vector<std::pair<DWORD, std::wstring>> Stored() const {
         std::vector<std::pair<DWORD, std::wstring>> v;
@@ -46,8 +47,8 @@ TEST_F(Dialog, RecommendedThenOkWritesTheSixValues) {
     EXPECT_EQ(Text(kText1 + 1), L" 500");
     EXPECT_EQ(key.ValueCount(), 0);  // nothing before OK
     Click(kCommand1);
-    const std::vector<std::pair<DWORD, std::wstring>> expected{
-        {REG_SZ, L"20"}, {REG_SZ, L"500"}, {REG_SZ, L"1"}, {REG_SZ, L"0"}, {REG_SZ, L"1"}, {REG_SZ, L"1"}};
+    const std::vector<std::pair<DWORD, std::wstring>> expected{{REG_SZ, L"20"}, {REG_SZ, L"500"}, {REG_SZ, L"1"},
+                                                               {REG_SZ, L"0"},  {REG_SZ, L"1"},   {REG_SZ, L"1"}};
     EXPECT_EQ(Stored(), expected);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
-#include "test_registry_key.h"
 #include "show/show_settings.h"
+#include "test_registry_key.h"
 
 namespace orv {
 namespace {

@@ -12,7 +12,11 @@ using Args = std::vector<std::string>;
 using Source = WindowChoice::Source;
 
 TEST(HostedOptions, WhatSelectsTheHostedSaver) {
-    const struct { Args args; const char* env; bool hosted; } cases[] = {
+    const struct {
+        Args args;
+        const char* env;
+        bool hosted;
+    } cases[] = {
         {{}, nullptr, false},
         {{"/S"}, nullptr, false},
         {{"/c:1234"}, nullptr, false},
@@ -41,17 +45,22 @@ TEST(HostedOptions, WhatSelectsTheHostedSaver) {
 }
 
 TEST(HostedOptions, WindowIsTheOptionThenTheEnvironmentThenTheRoot) {
-    const struct { Args args; const char* env; Source source; uint32_t id; } cases[] = {
+    const struct {
+        Args args;
+        const char* env;
+        Source source;
+        uint32_t id;
+    } cases[] = {
         {{"--root"}, nullptr, Source::Root, 0},
         {{"-root"}, "", Source::Root, 0},
         {{"--root"}, "0x600008", Source::Environment, 0x600008},
-        {{"-root"}, "6291457", Source::Environment, 6291457},          // XSecureLock's decimal
+        {{"-root"}, "6291457", Source::Environment, 6291457},  // XSecureLock's decimal
         {{"-root"}, "0X60000E", Source::Environment, 0x60000E},
-        {{}, "0x10", Source::Environment, 0x10},                        // a host that passes no --root
+        {{}, "0x10", Source::Environment, 0x10},                                        // a host that passes no --root
         {{"--root", "--window-id", "0x400D5F"}, "0x600008", Source::Option, 0x400D5F},  // the preview
-        {{"--window-id", "123"}, "not-a-number", Source::Option, 123},  // the environment is not read
+        {{"--window-id", "123"}, "not-a-number", Source::Option, 123},                  // the environment is not read
         {{"-window-id=0x1f"}, nullptr, Source::Option, 0x1F},
-        {{"--window-id", "017"}, nullptr, Source::Option, 17},          // decimal, not octal
+        {{"--window-id", "017"}, nullptr, Source::Option, 17},  // decimal, not octal
         {{"--window-id", "4294967295"}, nullptr, Source::Option, 4294967295u},
         {{"--window-id", "1", "--window-id", "2"}, nullptr, Source::Option, 2},
     };
@@ -85,10 +94,9 @@ TEST(HostedOptions, WindowIdWithoutAValueIsACommandLineError) {
 }
 
 TEST(HostedOptions, HostOptionsAreAcceptedAndIgnored) {
-    const HostedParse p = ParseHostedOptions(
-        {"-root", "-mono", "-install", "-noinstall", "-visual", "default", "-window", "-nice", "10", "--visual=0x21",
-         "--nice", "-5"},
-        nullptr);
+    const HostedParse p = ParseHostedOptions({"-root", "-mono", "-install", "-noinstall", "-visual", "default",
+                                              "-window", "-nice", "10", "--visual=0x21", "--nice", "-5"},
+                                             nullptr);
     ASSERT_TRUE(p.options) << p.error;
     EXPECT_TRUE(p.options->settings.empty());
     EXPECT_FALSE(p.options->fps);
@@ -136,7 +144,10 @@ TEST(HostedOptions, NumberSettingsTakeTheDialogsRange) {
 TEST(HostedOptions, NumberSettingsOutOfRangeOrNoNumberAreStatusTwo) {
     for (const Range& r : kRanges) {
         const std::string name = std::string("--") + r.option;
-        const struct { std::string value; const char* says; } cases[] = {
+        const struct {
+            std::string value;
+            const char* says;
+        } cases[] = {
             {std::to_string(r.low - 1), "out of range"},
             {std::to_string(r.high + 1), "out of range"},
             {"-1", "out of range"},
@@ -162,9 +173,13 @@ TEST(HostedOptions, NumberSettingsOutOfRangeOrNoNumberAreStatusTwo) {
 }
 
 TEST(HostedOptions, SwitchSettingsSetZeroOrOne) {
-    const struct { const char* option; const char* key; const char* value; } cases[] = {
-        {"tails", "C1", "1"},   {"no-tails", "C1", "0"}, {"flashes", "C2", "1"},
-        {"no-flashes", "C2", "0"}, {"glow", "C3", "1"},  {"no-glow", "C3", "0"},
+    const struct {
+        const char* option;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"tails", "C1", "1"},      {"no-tails", "C1", "0"}, {"flashes", "C2", "1"},
+        {"no-flashes", "C2", "0"}, {"glow", "C3", "1"},     {"no-glow", "C3", "0"},
     };
     for (const auto& c : cases) {
         for (const char* dashes : {"-", "--"}) {
@@ -202,7 +217,10 @@ TEST(HostedOptions, FpsAndHelp) {
 }
 
 TEST(HostedOptions, UnknownArgumentsAndOptionsWithoutAWindowAreStatusTwo) {
-    const struct { Args args; const char* says; } cases[] = {
+    const struct {
+        Args args;
+        const char* says;
+    } cases[] = {
         {{"--root", "--bogus"}, "unknown option"},
         {{"--root", "/S"}, "unknown argument"},
         {{"--root", "--root=1"}, "unknown option"},
@@ -225,8 +243,7 @@ TEST(HostedOptions, HelpNamesEveryOption) {
                           "--tails", "--no-tails", "--flashes", "--no-flashes", "--glow", "--no-glow", "--fps",
                           "--help", "-mono", "-install", "-noinstall", "-window", "-visual V", "-nice N"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
-    for (const Range& r : kRanges)
-        EXPECT_NE(usage.find(std::to_string(r.high)), std::string::npos) << r.option;
+    for (const Range& r : kRanges) EXPECT_NE(usage.find(std::to_string(r.high)), std::string::npos) << r.option;
 }
 
 }  // namespace

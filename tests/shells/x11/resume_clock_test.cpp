@@ -30,10 +30,16 @@ TEST(ResumeClock, FollowsTheMonotonicClockWithoutAStop) {
 }
 
 TEST(ResumeClock, AStopCountsAsOnePacingSleep) {
-    const struct { int64_t gap; int32_t counted; } cases[] = {
-        {20000, ResumeClock::kResumeCredit}, {600000, ResumeClock::kResumeCredit},
-        {11, ResumeClock::kResumeCredit},    {10, 10},
-        {3, 3},                              {0, 0},
+    const struct {
+        int64_t gap;
+        int32_t counted;
+    } cases[] = {
+        {20000, ResumeClock::kResumeCredit},
+        {600000, ResumeClock::kResumeCredit},
+        {11, ResumeClock::kResumeCredit},
+        {10, 10},
+        {3, 3},
+        {0, 0},
     };
     for (const auto& c : cases) {
         FakeTime t;
@@ -69,9 +75,7 @@ public:
     PausedHost(bool resumeClock, int stopInPause)
         : VirtualHost(64, 48), m_resumeClock(resumeClock), m_stopInPause(stopInPause),
           m_clock([this] { return m_raw; }, [this] { return m_resumes; }) {}
-    int32_t GetTickCount() override {
-        return m_resumeClock ? m_clock.Now() : static_cast<int32_t>(m_raw);
-    }
+    int32_t GetTickCount() override { return m_resumeClock ? m_clock.Now() : static_cast<int32_t>(m_raw); }
     void Sleep(int ms) override { m_raw += ms; }
     void PaceFrame() override {
         m_raw += 16;

@@ -69,10 +69,11 @@ int main() {
             xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, colormap, screen->root, visual->visual_id);
             const xcb_window_t newWindow = xcb_generate_id(c);
             const uint32_t values[] = {0, 0, 1, colormap};
-            const bool made = Checked(c, xcb_create_window_checked(
-                c, static_cast<uint8_t>(depth), newWindow, screen->root, 0, 0, static_cast<uint16_t>(w),
-                static_cast<uint16_t>(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
-                XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values));
+            const bool made = Checked(
+                c, xcb_create_window_checked(
+                       c, static_cast<uint8_t>(depth), newWindow, screen->root, 0, 0, static_cast<uint16_t>(w),
+                       static_cast<uint16_t>(h), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
+                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values));
             if (!made) {
                 std::printf("error\n");
                 std::fflush(stdout);
@@ -86,7 +87,8 @@ int main() {
         } else if (command == "resize") {
             uint32_t size[2] = {0, 0};
             in >> size[0] >> size[1];
-            Checked(c, xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size));
+            Checked(c,
+                    xcb_configure_window_checked(c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size));
             std::printf("ok\n");
         } else if (command == "destroy") {
             Checked(c, xcb_destroy_window_checked(c, window));
