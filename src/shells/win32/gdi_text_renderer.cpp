@@ -53,7 +53,7 @@ std::wstring InstalledFace(const std::wstring& face) {
 GdiTextRenderer::GdiTextRenderer() : m_dc(CreateCompatibleDC(nullptr)) {}
 
 GdiTextRenderer::~GdiTextRenderer() {
-    for (auto& [spec, font] : m_fonts) DeleteObject(font);
+    for (auto& [face, font] : m_fonts) DeleteObject(font);
     if (m_dc) DeleteDC(m_dc);
 }
 

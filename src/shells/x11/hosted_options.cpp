@@ -125,18 +125,18 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
         }
 
         bool known = false;
-        for (const SettingSpec& spec : kSettingsTable) {
-            const std::string option(spec.option);
-            if (IsNumberOption(spec)) {
+        for (const SettingSpec& setting : kSettingsTable) {
+            const std::string option(setting.option);
+            if (IsNumberOption(setting)) {
                 if (name != option) continue;
-                const std::string range = std::to_string(spec.min) + " to " + std::to_string(spec.max);
+                const std::string range = std::to_string(setting.min) + " to " + std::to_string(setting.max);
                 const auto text = value();
                 if (!text) return Fail(2, "--" + name + " needs a number from " + range);
                 const auto v = DecimalValue(*text);
                 if (!v) return Fail(2, "--" + name + ": '" + *text + "' is not a whole number");
-                if (*v < spec.min || *v > spec.max)
+                if (*v < setting.min || *v > setting.max)
                     return Fail(2, "--" + name + " " + *text + " is out of range: it takes " + range);
-                o.settings.emplace_back(spec.key, std::to_string(*v));
+                o.settings.emplace_back(setting.key, std::to_string(*v));
                 known = true;
                 continue;
             }
@@ -144,7 +144,7 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
             const bool off = name == "no-" + option;
             if (!on && !off) continue;
             if (!noValue()) return Fail(2, "--" + name + " takes no value");
-            o.settings.emplace_back(spec.key, on ? "1" : "0");
+            o.settings.emplace_back(setting.key, on ? "1" : "0");
             known = true;
         }
         for (const auto& [ignored, values] : kIgnoredOptions) {
@@ -186,15 +186,15 @@ std::string HostedUsage() {
         "\n"
         "  --root                  draw into $XSCREENSAVER_WINDOW, else the root window\n"
         "  --window-id ID          draw into window ID (0x hexadecimal or decimal)\n";
-    for (const SettingSpec& spec : kSettingsTable) {
-        const std::string option(spec.option);
-        std::string line = IsNumberOption(spec) ? "  --" + option + " N" : "  --" + option + ", --no-" + option;
+    for (const SettingSpec& setting : kSettingsTable) {
+        const std::string option(setting.option);
+        std::string line = IsNumberOption(setting) ? "  --" + option + " N" : "  --" + option + ", --no-" + option;
         line.resize(kColumn, ' ');
-        if (IsNumberOption(spec))
-            line += std::string(spec.name) + ", " + std::to_string(spec.min) + " to " + std::to_string(spec.max) +
-                    " (" + std::string(spec.key) + ", default " + std::to_string(spec.defaultValue) + ")";
+        if (IsNumberOption(setting))
+            line += std::string(setting.name) + ", " + std::to_string(setting.min) + " to " + std::to_string(setting.max) +
+                    " (" + std::string(setting.key) + ", default " + std::to_string(setting.defaultValue) + ")";
         else
-            line += std::string(spec.name) + " on or off (" + std::string(spec.key) + ")";
+            line += std::string(setting.name) + " on or off (" + std::string(setting.key) + ")";
         u += line + "\n";
     }
     u += "  --fps                   show the frame rate and load in a corner\n"
