@@ -191,8 +191,9 @@ std::string HostedUsage() {
         std::string line = IsNumberOption(setting) ? "  --" + option + " N" : "  --" + option + ", --no-" + option;
         line.resize(kColumn, ' ');
         if (IsNumberOption(setting))
-            line += std::string(setting.name) + ", " + std::to_string(setting.min) + " to " + std::to_string(setting.max) +
-                    " (" + std::string(setting.key) + ", default " + std::to_string(setting.defaultValue) + ")";
+            line += std::string(setting.name) + ", " + std::to_string(setting.min) + " to " +
+                    std::to_string(setting.max) + " (" + std::string(setting.key) + ", default " +
+                    std::to_string(setting.defaultValue) + ")";
         else
             line += std::string(setting.name) + " on or off (" + std::string(setting.key) + ")";
         u += line + "\n";
