@@ -18,8 +18,29 @@ int CheckedSide(int side) {
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : m_width(CheckedSide(width)), m_height(CheckedSide(height)), m_tiles(m_width, m_height) {
-    m_pixels.assign(static_cast<size_t>(width) * height, 0u);
+    : m_width(CheckedSide(width)), m_height(CheckedSide(height)),
+      m_own(static_cast<size_t>(m_width) * m_height, 0u), m_pixels(m_own.data()), m_tiles(m_width, m_height) {}
+
+Surface::Surface(const Surface& other)
+    : m_width(other.m_width), m_height(other.m_height), m_own(other.m_pixels, other.m_pixels + other.m_own.size()),
+      m_pixels(m_own.data()), m_textRenderer(other.m_textRenderer), m_bands(other.m_bands), m_tiles(other.m_tiles),
+      m_tileSkipping(other.m_tileSkipping), m_dc(other.m_dc), m_dcOut(other.m_dcOut), m_fillStyle(other.m_fillStyle),
+      m_fillColour(other.m_fillColour), m_foreColour(other.m_foreColour), m_font(other.m_font), m_penX(other.m_penX),
+      m_penY(other.m_penY) {}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) {
+        Surface copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void Surface::ExchangePage(SurfacePage& page) {
+    if (page.tiles.Width() != m_width || page.tiles.Height() != m_height || !page.pixels)
+        throw Failure("page of another size");
+    std::swap(m_pixels, page.pixels);
+    std::swap(m_tiles, page.tiles);
 }
 
 void Surface::SetTileSkipping(bool on) {

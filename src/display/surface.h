@@ -28,6 +28,13 @@ enum : int { DD_OK = 0, DDERR_SURFACEBUSY = 1, DDERR_INVALIDRECT = 2 };
 // A GDI colour 0x00BBGGRR as a pixel 0x00RRGGBB; the top byte is not read.
 constexpr uint32_t GdiToPixel(uint32_t gdi) { return (gdi & 0xFFu) << 16 | (gdi & 0xFF00u) | (gdi >> 16 & 0xFFu); }
 
+// Memory of width x height pixels that someone else owns, with the tile map
+// of what it holds: an image that the window system reads.
+struct SurfacePage {
+    uint32_t* pixels = nullptr;
+    TileMap tiles;
+};
+
 // A 32-bit XRGB pixel buffer (the display's own format; no alpha channel).
 // The top byte of a pixel is padding: every operation of this layer writes it
 // as 0 and none reads it.
@@ -39,13 +46,18 @@ constexpr uint32_t GdiToPixel(uint32_t gdi) { return (gdi & 0xFFu) << 16 | (gdi 
 class Surface {
 public:
     Surface(int width, int height);
+    // A copy holds the pixels in memory of its own.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    uint32_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
-    const uint32_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width; }
-    uint32_t* Pixels() { return m_pixels.data(); }
-    const uint32_t* Pixels() const { return m_pixels.data(); }
+    uint32_t* Row(int y) { return m_pixels + static_cast<size_t>(y) * m_width; }
+    const uint32_t* Row(int y) const { return m_pixels + static_cast<size_t>(y) * m_width; }
+    uint32_t* Pixels() { return m_pixels; }
+    const uint32_t* Pixels() const { return m_pixels; }
     uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
     void SetTextRenderer(TextRenderer* renderer) { m_textRenderer = renderer; }
@@ -70,6 +82,13 @@ public:
     void NoteWritten(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         if (m_tileSkipping) m_tiles.Mark(x0, y0, x1, y1);
     }
+
+    // Swaps the memory the pixels live in, and the tile map that tells what
+    // it holds, with the page's: so the screen's surface can draw straight
+    // into memory the window system reads, pages taking turns. The page must
+    // be of the surface's size; the surface's own memory lives as long as the
+    // surface, wherever its pixels are.
+    void ExchangePage(SurfacePage& page);
 
     // Fills rect (clipped to the surface) with colour. Returns DD_OK on success,
     // DDERR_INVALIDRECT (filling nothing) for a rectangle turned inside out.
@@ -117,7 +136,8 @@ private:
 
     int m_width;
     int m_height;
-    std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t> m_own;
+    uint32_t* m_pixels;  // m_own's, or a page's
     TextRenderer* m_textRenderer = nullptr;
     BandPool* m_bands = nullptr;
     TileMap m_tiles;

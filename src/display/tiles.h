@@ -22,6 +22,8 @@ public:
 
     TileMap(int width, int height);
 
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     int Columns() const { return m_columns; }
     int Rows() const { return m_rows; }
     int Count() const { return m_columns * m_rows; }
