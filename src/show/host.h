@@ -27,9 +27,13 @@ class Surface;
 //                other, and out of sight before the failure handler ends.
 //  display mode  DisplayWidth, DisplayHeight (DisplayModeSource): the size
 //                in pixels the primary surface is made at and the show polls.
-//  present       Present: puts the primary surface on the screen, at once and
-//                completely, before returning; called once per frame, right
-//                after the back surface is copied onto the primary surface.
+//  present       Present: puts the primary surface on the screen; called
+//                once per frame, right after the back surface is copied onto
+//                the primary surface. It may hand the picture over and go on,
+//                and it may give the primary surface other memory to draw
+//                into next (a page the window system reads, see
+//                ScreenPages), whose tiles then tell what it holds; the show
+//                never reads the primary surface back.
 //  end           EndProgram: ends the whole process with a status.
 class Host : public DisplayModeSource {
 public:
@@ -42,7 +46,7 @@ public:
     virtual int ShowCursor(bool show) = 0;
     virtual void SetWindowTopmost() = 0;
     virtual void HideWindow() = 0;
-    virtual void Present(const Surface& primary) = 0;
+    virtual void Present(Surface& primary) = 0;
 
     // Ends the whole process with this status; never returns.
     [[noreturn]] void EndProgram(int status) {

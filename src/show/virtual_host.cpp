@@ -9,7 +9,7 @@ void VirtualHost::DispatchMessages() {
     for (auto& e : events) e();
 }
 
-void VirtualHost::Present(const Surface& primary) {
+void VirtualHost::Present(Surface& primary) {
     ++m_presents;
     if (m_onPresent) m_onPresent(primary);
 }

@@ -30,7 +30,7 @@ public:
     int ShowCursor(bool show) override { return m_cursorCounter += show ? 1 : -1; }
     void SetWindowTopmost() override { m_topmost = true; }
     void HideWindow() override { m_windowHidden = true; }
-    void Present(const Surface& primary) override;
+    void Present(Surface& primary) override;
 
     int DisplayWidth() const override { return m_width; }
     int DisplayHeight() const override { return m_height; }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,7 +22,26 @@
 
 namespace orv {
 
-QtHost::QtHost(QWindow& window, SingleCopyLock& lock) : m_window(window), m_lock(lock), m_backingStore(&window) {}
+QtHost::QtHost(QWindow& window, SingleCopyLock& lock) : m_window(window), m_lock(lock) {}
+
+bool QtHost::OnX11() {
+    if (!m_routeChosen) {
+        m_routeChosen = true;
+        // ORVANDEL_PRESENT=toolkit keeps the toolkit's route, for comparing.
+        const char* choice = std::getenv("ORVANDEL_PRESENT");
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && !(choice && std::strcmp(choice, "toolkit") == 0)) {
+            try {
+                m_follower = std::make_unique<WindowFollower>(static_cast<uint32_t>(m_window.winId()));
+                m_presenter = std::make_unique<ImagePresenter>(*m_follower, [this] { m_follower->Pump(*this, true); });
+            } catch (const HostedError&) {
+                m_presenter.reset();
+                m_follower.reset();
+            }
+        }
+        if (!m_presenter) m_backingStore = std::make_unique<QBackingStore>(&m_window);
+    }
+    return m_presenter != nullptr;
+}
 
 int32_t QtHost::GetTickCount() {
     const auto ms =
@@ -50,6 +70,7 @@ void QtHost::SetWindowTopmost() {
 void QtHost::HideWindow() { m_window.hide(); }
 
 void QtHost::DispatchMessages() {
+    if (m_follower) m_follower->Pump(*this, false);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
@@ -104,29 +125,44 @@ QRegion TakeChangedTiles(const Surface& surface) {
 
 }  // namespace
 
-void QtHost::Present(const Surface& primary) {
+void QtHost::Present(Surface& primary) {
     if (std::atomic<uint64_t>* counter = FrameCounter()) counter->fetch_add(1, std::memory_order_relaxed);
-    Paint(&primary, false);
+    if (OnX11())
+        m_presenter->Present(primary);
+    else
+        Paint(&primary, false);
 }
 
-void QtHost::PresentWhole(const Surface& primary) { Paint(&primary, true); }
+void QtHost::PresentWhole(const Surface& primary) {
+    if (OnX11())
+        m_presenter->Redraw(&primary);
+    else
+        Paint(&primary, true);
+}
 
-void QtHost::PresentBlack() { Paint(nullptr, true); }
+void QtHost::PresentBlack() {
+    if (OnX11()) {
+        m_presenter->FillBlack();
+    } else {
+        Paint(nullptr, true);
+    }
+}
 
 void QtHost::Paint(const Surface* primary, bool whole) {
     if (!m_window.isExposed()) return;
+    QBackingStore& store = *m_backingStore;
     const QRect area(QPoint(0, 0), m_window.size());
     // Only the tiles that changed since the last present; surface pixels are
     // device pixels, so at a scale other than 1 the whole window goes.
     // A store made anew at another size holds nothing of the last frame.
-    const bool sameStore = m_backingStore.size() == m_window.size();
+    const bool sameStore = store.size() == m_window.size();
     const bool tiles = primary && primary->TileSkipping() && m_window.devicePixelRatio() == 1.0 && !whole && sameStore;
     const QRegion region = tiles ? TakeChangedTiles(*primary) & area : QRegion(area);
     if (primary && !tiles) primary->Tiles().ClearChanged();
     if (region.isEmpty()) return;
-    m_backingStore.resize(m_window.size());
-    m_backingStore.beginPaint(region);
-    if (QPaintDevice* device = m_backingStore.paintDevice(); device && primary) {
+    store.resize(m_window.size());
+    store.beginPaint(region);
+    if (QPaintDevice* device = store.paintDevice(); device && primary) {
         QImage image = SurfaceImage(*primary);
         image.setDevicePixelRatio(m_window.devicePixelRatio());
         QPainter painter(device);
@@ -139,8 +175,8 @@ void QtHost::Paint(const Surface* primary, bool whole) {
     } else if (device) {
         QPainter(device).fillRect(area, Qt::black);
     }
-    m_backingStore.endPaint();
-    m_backingStore.flush(region);
+    store.endPaint();
+    store.flush(region);
 }
 
 void QtHost::DoEndProgram(int status) {

@@ -34,7 +34,7 @@ public:
     int ShowCursor(bool show) override;
     void SetWindowTopmost() override;
     void HideWindow() override;
-    void Present(const Surface& primary) override { PresentTo(nullptr, primary); }
+    void Present(Surface& primary) override { PresentTo(nullptr, primary); }
     int DisplayWidth() const override;
     int DisplayHeight() const override;
 

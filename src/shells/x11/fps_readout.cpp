@@ -45,7 +45,7 @@ void FpsReadout::Render() {
     m_text.DrawText(m_box, 3, 15, m_lines[1], kFont, 0xFFFFFF);
 }
 
-void FpsReadout::Draw(uint32_t* pixels, int width, int height) const {
+Rect FpsReadout::Draw(uint32_t* pixels, int width, int height) const {
     // Above the load bar's five rows along the bottom edge.
     const int x0 = std::max(0, width - kBoxWidth - kMargin), y0 = std::max(0, height - kBoxHeight - kMargin);
     const int w = std::min(kBoxWidth, width - x0), h = std::min(kBoxHeight, height - y0);
@@ -55,6 +55,7 @@ void FpsReadout::Draw(uint32_t* pixels, int width, int height) const {
         uint32_t* to = pixels + static_cast<size_t>(y0 + y) * width + x0;
         for (int x = 0; x < w; ++x) to[x] = from[x] | 0xFF000000u;
     }
+    return Rect{x0, y0, x0 + w, y0 + h};
 }
 
 }  // namespace orv

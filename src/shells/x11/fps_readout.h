@@ -11,7 +11,8 @@ namespace orv {
 // The --fps read-out: frames put on the screen per second, and the share of
 // the time the show spent working rather than in its pacing sleep, measured
 // over the last second and drawn in the bottom right corner of each outgoing
-// picture. It is drawn onto the picture only, never into the show's surfaces.
+// picture. It is drawn onto the screen surface only, which the show never
+// reads back, never into the back surface.
 class FpsReadout {
 public:
     explicit FpsReadout(TextRenderer& text);
@@ -20,7 +21,9 @@ public:
     void FramePresented(int64_t nowMs);
     void Slept(int milliseconds) { m_sleptMs += milliseconds; }
 
-    void Draw(uint32_t* pixels, int width, int height) const;
+    // Draws onto a picture of width x height pixels, rows of width; returns
+    // the box it drew over.
+    Rect Draw(uint32_t* pixels, int width, int height) const;
 
     std::string Text() const { return m_lines[0] + " " + m_lines[1]; }
 

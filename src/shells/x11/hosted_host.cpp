@@ -40,18 +40,19 @@ void HostedHost::DispatchMessages() {
     }
     if (m_exposed) {
         m_exposed = false;
-        m_presenter.Redraw();
+        m_presenter.Redraw(m_show ? m_show->display.Primary.get() : nullptr);
     }
 }
 
-void HostedHost::Present(const Surface& primary) {
+void HostedHost::Present(Surface& primary) {
     if (m_fps) {
         m_fps->FramePresented(MonotonicMilliseconds());
-        m_presenter.Present(primary.Pixels(), primary.Width(), primary.Height(),
-                            [this](uint32_t* pixels, int w, int h) { m_fps->Draw(pixels, w, h); });
-    } else {
-        m_presenter.Present(primary.Pixels(), primary.Width(), primary.Height());
+        // Onto the outgoing picture: the show never reads the screen surface
+        // back, and the next copy lays the show's pixels over it again.
+        const Rect box = m_fps->Draw(primary.Pixels(), primary.Width(), primary.Height());
+        primary.NoteWritten(box.left, box.top, box.right, box.bottom);
     }
+    m_presenter.Present(primary);
     m_frameToLog = m_log.On();
 }
 

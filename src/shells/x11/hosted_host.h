@@ -3,9 +3,9 @@
 #include "display/surface.h"
 #include "shells/x11/fps_readout.h"
 #include "shells/x11/frame_log.h"
-#include "shells/x11/image_presenter.h"
+#include "shells/x11_screen/image_presenter.h"
 #include "shells/x11/tick_source.h"
-#include "shells/x11/window_follower.h"
+#include "shells/x11_screen/window_follower.h"
 #include "show/host.h"
 #include "show/show_state.h"
 
@@ -38,7 +38,7 @@ public:
     int DisplayWidth() const override { return m_width; }
     int DisplayHeight() const override { return m_height; }
 
-    void Present(const Surface& primary) override;
+    void Present(Surface& primary) override;
 
     const ImagePresenter& Presenter() const { return m_presenter; }
 

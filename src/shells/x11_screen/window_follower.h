@@ -8,8 +8,9 @@
 
 namespace orv {
 
-// The saver cannot run: no display, no such window, a pixel format it does
-// not draw. The message is one line for stderr; the status is 1.
+// The window cannot be drawn on: no display, no such window, a pixel format
+// we do not draw. The message is one line for stderr; the saver then ends
+// with status 1, and the desktop show presents through its toolkit instead.
 struct HostedError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -26,7 +27,7 @@ public:
     virtual void WindowGone() = 0;
 };
 
-// The host's window through our own X connection: checked once when opened,
+// A window, the host's or the show's own, through our own X connection: checked once when opened,
 // then followed through its structure and expose events. We only ever select
 // those two on it; never button presses or keys, which the host may hold.
 class WindowFollower {

@@ -1,4 +1,4 @@
-#include "shells/x11/window_follower.h"
+#include "shells/x11_screen/window_follower.h"
 
 #include <cstdio>
 #include <cstdlib>
