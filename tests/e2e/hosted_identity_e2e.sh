@@ -71,8 +71,8 @@ run_cases() {
     # The frame-rate read-out changes its corner and nothing else.
     same_picture fps 640 480 5 90 16 "" --fps
     [ "$DIFFERENT" -gt 20 ] || fail "--fps: no read-out ($DIFFERENT pixels differ)"
-    convert "$WORK/fps-window.png" -fill black -draw "rectangle 536,442 631,471" "$WORK/fps-masked.png"
-    convert "$WORK/fps/frame-000090.png" -fill black -draw "rectangle 536,442 631,471" "$WORK/fps-expected.png"
+    convert "$WORK/fps-window.png" -fill black -draw "rectangle 542,377 631,471" "$WORK/fps-masked.png"
+    convert "$WORK/fps/frame-000090.png" -fill black -draw "rectangle 542,377 631,471" "$WORK/fps-expected.png"
     outside=$(compare -metric AE "$WORK/fps-masked.png" "$WORK/fps-expected.png" null: 2>&1 || true)
     [ "$outside" = 0 ] || fail "--fps: $outside pixels differ outside the read-out"
     echo "   --fps: only the read-out's corner differs ($DIFFERENT pixels)"

@@ -7,14 +7,47 @@ namespace orv {
 
 namespace {
 
-constexpr int kBoxWidth = 96, kBoxHeight = 30, kMargin = 8;
+// Seven lines of the 12-pixel face, 13 apart; a part's line is at most 14
+// characters of 6 pixels.
+constexpr int kLineStep = 13, kBoxWidth = 90, kBoxHeight = 4 + FpsReadout::kLines * kLineStep, kMargin = 8;
 const FontSpec kFont{"ＭＳ ゴシック", 9, true, 128};
+
+// Average milliseconds in four characters or fewer, as many decimals as fit.
+std::string Milliseconds(int64_t sumNs, int frames) {
+    if (frames == 0) return "--";
+    const double ms = static_cast<double>(sumNs) / 1e6 / frames;
+    char text[16];
+    if (ms < 9.995)
+        std::snprintf(text, sizeof text, "%.2f", ms);
+    else if (ms < 99.95)
+        std::snprintf(text, sizeof text, "%.1f", ms);
+    else if (ms < 999.5)
+        std::snprintf(text, sizeof text, "%.0f", ms);
+    else
+        return ">999";
+    return text;
+}
+
+std::string Share(int64_t part, int64_t whole) {
+    if (whole <= 0) return "--";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
+}
+
+std::string PartLine(const char* name, const std::string& value, const std::string& after) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%-4s %4s %s", name, value.c_str(), after.c_str());
+    return line;
+}
 
 }  // namespace
 
 FpsReadout::FpsReadout(TextRenderer& text) : m_text(text), m_box(kBoxWidth, kBoxHeight) {
     m_text.PrepareFont(kFont);
-    Render();
+    m_lines[0] = "FPS: --";
+    m_lines[1] = "Load: --";
+    EndPeriod();
 }
 
 void FpsReadout::FramePresented(int64_t nowMs) {
@@ -36,13 +69,38 @@ void FpsReadout::FramePresented(int64_t nowMs) {
     m_periodStart = nowMs;
     m_frames = 0;
     m_sleptMs = 0;
+    EndPeriod();
+}
+
+void FpsReadout::FrameParts(const FrameProfile& frame) {
+    ++m_partFrames;
+    m_simulationNs += frame.simulationNs;
+    m_drawingNs += frame.drawingNs;
+    m_fadeNs += frame.fadeNs;
+    m_copyNs += frame.copyNs;
+    m_presentNs += frame.presentNs;
+    m_tiles += frame.tiles;
+    m_fadedTiles += frame.fadedTiles;
+    m_copiedTiles += frame.copiedTiles;
+}
+
+void FpsReadout::EndPeriod() {
+    // The tile shares stand beside the parts that go over those tiles.
+    const int n = m_partFrames;
+    m_lines[2] = PartLine("sim", Milliseconds(m_simulationNs, n), "ms");
+    m_lines[3] = PartLine("draw", Milliseconds(m_drawingNs, n), "ms");
+    m_lines[4] = PartLine("fade", Milliseconds(m_fadeNs, n), Share(m_fadedTiles, m_tiles));
+    m_lines[5] = PartLine("copy", Milliseconds(m_copyNs, n), Share(m_copiedTiles, m_tiles));
+    m_lines[6] = PartLine("put", Milliseconds(m_presentNs, n), "ms");
+    m_partFrames = 0;
+    m_simulationNs = m_drawingNs = m_fadeNs = m_copyNs = m_presentNs = 0;
+    m_tiles = m_fadedTiles = m_copiedTiles = 0;
     Render();
 }
 
 void FpsReadout::Render() {
     m_box.BltColorFill(InRect(0, 0, kBoxWidth, kBoxHeight), 0);
-    m_text.DrawText(m_box, 3, 2, m_lines[0], kFont, 0xFFFFFF);
-    m_text.DrawText(m_box, 3, 15, m_lines[1], kFont, 0xFFFFFF);
+    for (int i = 0; i < kLines; ++i) m_text.DrawText(m_box, 3, 2 + i * kLineStep, m_lines[i], kFont, 0xFFFFFF);
 }
 
 Rect FpsReadout::Draw(uint32_t* pixels, int width, int height) const {

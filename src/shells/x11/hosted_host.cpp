@@ -21,6 +21,8 @@ void HostedHost::Attach(ShowState& show) {
 }
 
 void HostedHost::PaceFrame() {
+    // The dispatch, a frame's last part, is over; the next frame clears them.
+    if (m_fps && m_show && m_show->profile) m_fps->FrameParts(*m_show->profile);
     m_ticks.PaceFrame();
     if (m_fps) m_fps->Slept(kFramePauseMs);
 }

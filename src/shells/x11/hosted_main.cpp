@@ -79,6 +79,8 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
                                              : " shared-memory images (System V segments)"));
     BandPool bands(DrawThreadsFor(window->Width(), window->Height()));
     ShowState show(host, settings);
+    FrameProfile profile;
+    if (fps) show.profile = &profile;
     try {
         // Main, with the failure told in one line, and for tests a fixed
         // number of frames.

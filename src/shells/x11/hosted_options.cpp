@@ -198,7 +198,7 @@ std::string HostedUsage() {
             line += std::string(setting.name) + " on or off (" + std::string(setting.key) + ")";
         u += line + "\n";
     }
-    u += "  --fps                   show the frame rate and load in a corner\n"
+    u += "  --fps                   show the frame rate, load and frame times in a corner\n"
          "  --help                  show this help\n"
          "\n"
          "Without setting options the stored settings hold (those of orvandel /C).\n"
