@@ -56,11 +56,10 @@ private:
 
 // Threads for drawing a screen of width x height on this machine: one up to
 // 3840 x 2160, then one for every 4K screen's worth of pixels, at most one per
-// processor and at most eight. The full-screen passes (the copy to the screen
-// and the fade) run on one thread over the lit tiles whatever this says; the
-// threads share only large polygons, and measured at 4K four of them cost a
-// fifth more processor time than one without drawing a frame sooner, at 8K
-// four or eight draw as fast as one.
+// processor and at most eight. The threads share large polygons, and past 4K
+// the rows of tiles of the copy to the screen and of the fade; up to 4K one
+// thread does it all, as measured: there more threads cost more processor
+// time than they save in waiting.
 int DrawThreadsFor(int width, int height);
 
 }  // namespace orv

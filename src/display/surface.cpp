@@ -18,8 +18,8 @@ int CheckedSide(int side) {
 }  // namespace
 
 Surface::Surface(int width, int height)
-    : m_width(CheckedSide(width)), m_height(CheckedSide(height)),
-      m_own(static_cast<size_t>(m_width) * m_height, 0u), m_pixels(m_own.data()), m_tiles(m_width, m_height) {}
+    : m_width(CheckedSide(width)), m_height(CheckedSide(height)), m_own(static_cast<size_t>(m_width) * m_height, 0u),
+      m_pixels(m_own.data()), m_tiles(m_width, m_height) {}
 
 Surface::Surface(const Surface& other)
     : m_width(other.m_width), m_height(other.m_height), m_own(other.m_pixels, other.m_pixels + other.m_own.size()),

@@ -2,8 +2,10 @@
 
 #include <immintrin.h>
 
+#include <atomic>
 #include <vector>
 
+#include "display/band_pool.h"
 #include "display/device.h"
 #include "display/tiles.h"
 
@@ -140,11 +142,10 @@ int FadeLitTiles(Device& device, uint32_t colour) {
     }
     const uint32_t fd = DestinationFactor(device.State(), colour);
     const auto fadeRow = HasAvx2() ? &FadeRowAvx2 : &FadeRowSse2;
-    int drawn = 0;
-    std::vector<TileRun> runs;
-    std::vector<uint32_t> light(static_cast<size_t>(tiles.Columns()));
-    for (int r = 0; r < tiles.Rows(); ++r) {
+    std::atomic<int> drawn{0};
+    const auto fadeTileRow = [&](int r, std::vector<TileRun>& runs, std::vector<uint32_t>& light) {
         runs.clear();
+        int n = 0;
         for (int c = 0; c < tiles.Columns();) {
             if (!tiles.Lit(c, r)) {
                 ++c;
@@ -153,7 +154,7 @@ int FadeLitTiles(Device& device, uint32_t colour) {
             const int first = c;
             while (c < tiles.Columns() && tiles.Lit(c, r)) light[c++] = 0;
             runs.push_back({first, c});  // in tiles here
-            drawn += c - first;
+            n += c - first;
         }
         // Row by row across the runs, so the memory is read in order.
         for (int y = tiles.Top(r), end = tiles.Bottom(r); !runs.empty() && y < end; ++y) {
@@ -168,8 +169,22 @@ int FadeLitTiles(Device& device, uint32_t colour) {
                 tiles.SetChanged(c, r);
                 if (light[c] == 0) tiles.SetLit(c, r, false);
             }
+        drawn.fetch_add(n, std::memory_order_relaxed);
+    };
+    BandPool* bands = target.Bands();
+    if (bands && bands->Threads() > 1) {
+        // Only past a 4K screen, as the copy: each row of tiles a band.
+        bands->Run(tiles.Rows(), [&](int r) {
+            std::vector<TileRun> runs;
+            std::vector<uint32_t> light(static_cast<size_t>(tiles.Columns()));
+            fadeTileRow(r, runs, light);
+        });
+    } else {
+        std::vector<TileRun> runs;
+        std::vector<uint32_t> light(static_cast<size_t>(tiles.Columns()));
+        for (int r = 0; r < tiles.Rows(); ++r) fadeTileRow(r, runs, light);
     }
-    return drawn;
+    return drawn.load(std::memory_order_relaxed);
 }
 
 }  // namespace orv

@@ -3,8 +3,10 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
+#include "display/band_pool.h"
 #include "display/pixel_copy.h"
 #include "display/surface.h"
 
@@ -67,10 +69,10 @@ bool TileBlack(const Surface& surface, int column, int row) {
 int CopyLitTiles(Surface& to, const Surface& from) {
     TileMap& dest = to.Tiles();
     const TileMap& source = from.Tiles();
-    int copied = 0;
-    std::vector<TileRun> runs;
-    for (int r = 0; r < dest.Rows(); ++r) {
+    std::atomic<int> copied{0};
+    const auto copyRow = [&](int r, std::vector<TileRun>& runs) {
         runs.clear();
+        int n = 0;
         for (int c = 0; c < dest.Columns();) {
             if (!source.Lit(c, r) && !dest.Lit(c, r)) {
                 ++c;
@@ -81,15 +83,29 @@ int CopyLitTiles(Surface& to, const Surface& from) {
                 dest.SetLit(c, r, source.Lit(c, r));
                 dest.SetChanged(c, r);
             }
-            copied += c - first;
+            n += c - first;
             runs.push_back({dest.Left(first), dest.Right(c - 1)});
         }
         // Row by row across the runs, so the memory is read in order.
         for (int y = dest.Top(r), end = dest.Bottom(r); !runs.empty() && y < end; ++y)
             for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
+        copied.fetch_add(n, std::memory_order_relaxed);
+    };
+    BandPool* bands = to.Bands();
+    if (bands && bands->Threads() > 1) {
+        // Only past a 4K screen, where one thread cannot keep up with the
+        // frame: each row of tiles is its own band.
+        bands->Run(dest.Rows(), [&](int r) {
+            std::vector<TileRun> runs;
+            copyRow(r, runs);
+            StreamFence();
+        });
+    } else {
+        std::vector<TileRun> runs;
+        for (int r = 0; r < dest.Rows(); ++r) copyRow(r, runs);
+        StreamFence();
     }
-    StreamFence();
-    return copied;
+    return copied.load(std::memory_order_relaxed);
 }
 
 int TilesToCopy(const Surface& to, const Surface& from) {

@@ -142,7 +142,7 @@ TEST(ScreenPages, OnlyTheTilesThatMayDifferGoUp) {
     Frames f(640, 320, sink);  // 10 x 5 tiles
     std::mt19937 random(7);
     f.Frame(random, 0);
-    EXPECT_EQ(sink.putPixels, 640 * 320);  // the first picture goes up whole
+    EXPECT_EQ(sink.putPixels, 640 * 320);             // the first picture goes up whole
     for (int i = 0; i < 40; ++i) f.Frame(random, 0);  // the unknown second page is written, then all goes dark
     sink.putPixels = 0;
     f.Frame(random, 0);

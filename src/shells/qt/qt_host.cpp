@@ -29,7 +29,8 @@ bool QtHost::OnX11() {
         m_routeChosen = true;
         // ORVANDEL_PRESENT=toolkit keeps the toolkit's route, for comparing.
         const char* choice = std::getenv("ORVANDEL_PRESENT");
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && !(choice && std::strcmp(choice, "toolkit") == 0)) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            !(choice && std::strcmp(choice, "toolkit") == 0)) {
             try {
                 m_follower = std::make_unique<WindowFollower>(static_cast<uint32_t>(m_window.winId()));
                 m_presenter = std::make_unique<ImagePresenter>(*m_follower, [this] { m_follower->Pump(*this, true); });

@@ -135,11 +135,10 @@ void ImagePresenter::Put(const uint32_t* page, const std::vector<Rect>& boxes) {
         // The server reads the image in order: word that it read the last box
         // covers every box before it.
         const uint8_t sendEvent = i + 1 == boxes.size() ? 1 : 0;
-        xcb_shm_put_image(c, m_window.Window(), m_gc, w, h, static_cast<uint16_t>(b.left),
-                          static_cast<uint16_t>(b.top), static_cast<uint16_t>(b.right - b.left),
-                          static_cast<uint16_t>(b.bottom - b.top), static_cast<int16_t>(b.left),
-                          static_cast<int16_t>(b.top), m_window.Depth(), XCB_IMAGE_FORMAT_Z_PIXMAP, sendEvent,
-                          image->segment, 0);
+        xcb_shm_put_image(c, m_window.Window(), m_gc, w, h, static_cast<uint16_t>(b.left), static_cast<uint16_t>(b.top),
+                          static_cast<uint16_t>(b.right - b.left), static_cast<uint16_t>(b.bottom - b.top),
+                          static_cast<int16_t>(b.left), static_cast<int16_t>(b.top), m_window.Depth(),
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, sendEvent, image->segment, 0);
     }
     ++image->inFlight;
     xcb_flush(c);
