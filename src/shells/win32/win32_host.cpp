@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "display/screen_pages.h"
 #include "display/surface.h"
 
 namespace orv {
@@ -33,6 +34,35 @@ void Win32Host::DispatchMessages() {
 int Win32Host::DisplayWidth() const { return Preview() ? m_previewSize.cx : GetSystemMetrics(SM_CXSCREEN); }
 
 int Win32Host::DisplayHeight() const { return Preview() ? m_previewSize.cy : GetSystemMetrics(SM_CYSCREEN); }
+
+void Win32Host::Present(Surface& primary) {
+    RECT client{};
+    if (!m_window || !primary.TileSkipping() || !GetClientRect(m_window, &client) || client.right != primary.Width() ||
+        client.bottom != primary.Height()) {
+        primary.Tiles().ClearChanged();
+        PresentTo(nullptr, primary);
+        return;
+    }
+    const std::vector<Rect> boxes = ChangedBoxes(primary.Tiles(), primary.Tiles());
+    primary.Tiles().ClearChanged();
+    if (boxes.empty()) return;
+    HDC dc = GetDC(m_window);
+    if (!dc) return;
+    for (const Rect& b : boxes) {
+        // The box's rows alone, as a top-down bitmap as wide as the surface.
+        const int rows = b.bottom - b.top;
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = primary.Width();
+        bi.bmiHeader.biHeight = -rows;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, b.left, b.top, static_cast<DWORD>(b.right - b.left), static_cast<DWORD>(rows), b.left, 0,
+                          0, static_cast<UINT>(rows), primary.Row(b.top), &bi, DIB_RGB_COLORS);
+    }
+    ReleaseDC(m_window, dc);
+}
 
 void Win32Host::PresentTo(HDC given, const Surface& primary) {
     if (!m_window) return;

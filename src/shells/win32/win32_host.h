@@ -34,7 +34,9 @@ public:
     int ShowCursor(bool show) override;
     void SetWindowTopmost() override;
     void HideWindow() override;
-    void Present(Surface& primary) override { PresentTo(nullptr, primary); }
+    // Only the tiles that changed since the last present, where the window
+    // shows the surface one to one.
+    void Present(Surface& primary) override;
     int DisplayWidth() const override;
     int DisplayHeight() const override;
 
