@@ -8,6 +8,11 @@
 #
 #   bench/present/run.sh [--bin PROGRAM] [--size WxH] [--setting KEY=VALUE]...
 #                        [--runs N] [--wait S] [--window S] [--xvfb-arg ARG]...
+#                        [--seed N]
+#
+# With --seed, run r watches the show of seed N + r - 1 (ORVANDEL_SEED), so
+# that two builds measured one after the other see the same shows: shows
+# of different seeds differ by a factor of two in what a frame costs.
 #
 # Frames are counted by the show itself when it has the counter
 # (ORVANDEL_FRAME_COUNT_FILE), else by a preloaded library that counts the
@@ -22,6 +27,7 @@ wait_s=40
 window_s=20
 settings=()
 xvfb_args=()
+seed=
 while [ $# -gt 0 ]; do
     case $1 in
         --bin) bin=$2; shift 2 ;;
@@ -31,6 +37,7 @@ while [ $# -gt 0 ]; do
         --wait) wait_s=$2; shift 2 ;;
         --window) window_s=$2; shift 2 ;;
         --xvfb-arg) xvfb_args+=("$2"); shift 2 ;;
+        --seed) seed=$2; shift 2 ;;
         *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -74,7 +81,7 @@ one_run() {
     head -c 8 /dev/zero >"$work/puts"
     head -c 8 /dev/zero >"$work/frames"
     DISPLAY=:$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
-        ORV_PUT_COUNT_FILE=$work/puts ORVANDEL_FRAME_COUNT_FILE=$work/frames \
+        ORV_PUT_COUNT_FILE=$work/puts ORVANDEL_FRAME_COUNT_FILE=$work/frames ORVANDEL_SEED=$run_seed \
         LD_PRELOAD=$work/count_puts.so "$bin" /S >"$work/show.log" 2>&1 &
     show_pid=$!
     sleep "$wait_s"
@@ -97,10 +104,11 @@ one_run() {
                    (c + x) * 1000 / hz / n, src, puts / n }' >"$work/line"
 }
 
-echo "show $bin at $size, settings: ${settings[*]:-default}; ${wait_s} s wait, ${window_s} s window"
+echo "show $bin at $size, settings: ${settings[*]:-default}; ${wait_s} s wait, ${window_s} s window${seed:+; seeds from $seed}"
 printf "%-6s %8s %12s %12s %12s  %s\n" run fps "show ms/f" "X ms/f" "sum ms/f" "(frames counted by; puts per frame)"
 results=()
 for r in $(seq 1 "$runs"); do
+    run_seed=${seed:+$((seed + r - 1))}
     # In this shell, not a subshell, so that a failed run's processes are ended by the trap.
     one_run
     line=$(cat "$work/line")

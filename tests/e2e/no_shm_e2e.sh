@@ -86,6 +86,9 @@ run_case() {
 start_without_shm
 start_host
 run_case "the desktop show" root "$SCREEN_W" "$SCREEN_H" click /S
+# The toolkit's route, the one taken where the window cannot be drawn on
+# through our own connection.
+ORVANDEL_PRESENT=toolkit run_case "the desktop show through the toolkit" root "$SCREEN_W" "$SCREEN_H" click /S
 run_case "the hosted saver on the root window" root "$SCREEN_W" "$SCREEN_H" term --root
 new_window 640 480
 run_case "the hosted saver in a 640 x 480 window" "$WIN" 640 480 term --root --window-id "$WIN_HEX"

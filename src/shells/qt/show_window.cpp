@@ -1,6 +1,7 @@
 #include "shells/qt/show_window.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,7 +35,11 @@ void Form1::Load() {
     QCoreApplication::processEvents();
 
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto seed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    auto seed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+    // ORVANDEL_SEED fixes the show's random source, so that measurements of
+    // two builds can watch the same show.
+    if (const char* fixed = std::getenv("ORVANDEL_SEED"); fixed && *fixed)
+        seed = static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10));
     m_bands = std::make_unique<BandPool>(DrawThreadsFor(m_host.DisplayWidth(), m_host.DisplayHeight()));
     LoadShow(m_show, seed, QtTitlePicture(), &m_text, m_bands.get());
 
