@@ -70,8 +70,7 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
         rect.bottom > source.m_height || x < 0 || y < 0 || x + w > m_width || y + h > m_height)
         return DDERR_INVALIDRECT;
     // The whole of one surface onto another: only where either holds light.
-    if (m_tileSkipping && source.m_tileSkipping && &source != this && x == 0 && y == 0 && w == m_width &&
-        h == m_height && source.m_width == m_width && source.m_height == m_height) {
+    if (CopiesByTiles(source) && x == 0 && y == 0 && w == m_width && h == m_height) {
         CopyLitTiles(*this, source);
         return DD_OK;
     }

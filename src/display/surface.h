@@ -75,6 +75,12 @@ public:
     // same either way.
     void SetTileSkipping(bool on);
     bool TileSkipping() const { return m_tileSkipping; }
+    // Whether a copy of the whole of source onto this surface goes by tiles:
+    // both keep them and are of one size.
+    bool CopiesByTiles(const Surface& source) const {
+        return m_tileSkipping && source.m_tileSkipping && &source != this && source.m_width == m_width &&
+               source.m_height == m_height;
+    }
     TileMap& Tiles() { return m_tiles; }
     const TileMap& Tiles() const { return m_tiles; }
     // Writers that reach the pixels directly (the text layer) report the box

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "display/band_pool.h"
@@ -129,62 +130,73 @@ void PrefetchRuns(const Surface& target, const TileMap& tiles, const std::vector
 
 }  // namespace
 
-int FadeLitTiles(Device& device, uint32_t colour) {
-    Surface& target = device.Target();
-    TileMap& tiles = target.Tiles();
+std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour) {
+    const Surface& target = device.Target();
     // A black untextured box cannot light a black pixel under any blend this
     // device offers; anything else, and any state the device would refuse, is
     // drawn as the box itself.
     if (!target.TileSkipping() || (colour & 0x00FFFFFFu) != 0 || device.Texture() != nullptr || !device.InScene() ||
-        target.DcOut()) {
-        DrawBox(device, 0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()), colour);
-        return tiles.Count();
-    }
-    const uint32_t fd = DestinationFactor(device.State(), colour);
+        target.DcOut())
+        return std::nullopt;
+    return DestinationFactor(device.State(), colour);
+}
+
+int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) {
+    TileMap& tiles = target.Tiles();
     const auto fadeRow = HasAvx2() ? &FadeRowAvx2 : &FadeRowSse2;
-    std::atomic<int> drawn{0};
-    const auto fadeTileRow = [&](int r, std::vector<TileRun>& runs, std::vector<uint32_t>& light) {
-        runs.clear();
-        int n = 0;
-        for (int c = 0; c < tiles.Columns();) {
-            if (!tiles.Lit(c, r)) {
-                ++c;
-                continue;
-            }
-            const int first = c;
-            while (c < tiles.Columns() && tiles.Lit(c, r)) light[c++] = 0;
-            runs.push_back({first, c});  // in tiles here
-            n += c - first;
+    std::vector<TileRun>& runs = scratch.runs;
+    std::vector<uint32_t>& light = scratch.light;
+    light.resize(static_cast<size_t>(tiles.Columns()));
+    runs.clear();
+    int n = 0;
+    for (int c = 0; c < tiles.Columns();) {
+        if (!tiles.Lit(c, row)) {
+            ++c;
+            continue;
         }
-        // Row by row across the runs, so the memory is read in order.
-        for (int y = tiles.Top(r), end = tiles.Bottom(r); !runs.empty() && y < end; ++y) {
-            uint32_t* row = target.Row(y);
-            PrefetchRuns(target, tiles, runs, y + kPrefetchRows);
-            for (const TileRun& run : runs)
-                for (int c = run.x0; c < run.x1; ++c)
-                    light[c] |= fadeRow(row + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
-        }
+        const int first = c;
+        while (c < tiles.Columns() && tiles.Lit(c, row)) light[c++] = 0;
+        runs.push_back({first, c});  // in tiles here
+        n += c - first;
+    }
+    // Row by row across the runs, so the memory is read in order.
+    for (int y = tiles.Top(row), end = tiles.Bottom(row); !runs.empty() && y < end; ++y) {
+        uint32_t* pixels = target.Row(y);
+        PrefetchRuns(target, tiles, runs, y + kPrefetchRows);
         for (const TileRun& run : runs)
-            for (int c = run.x0; c < run.x1; ++c) {
-                tiles.SetChanged(c, r);
-                if (light[c] == 0) tiles.SetLit(c, r, false);
-            }
-        drawn.fetch_add(n, std::memory_order_relaxed);
-    };
+            for (int c = run.x0; c < run.x1; ++c)
+                light[c] |= fadeRow(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
+    }
+    for (const TileRun& run : runs)
+        for (int c = run.x0; c < run.x1; ++c) {
+            tiles.SetChanged(c, row);
+            if (light[c] == 0) tiles.SetLit(c, row, false);
+        }
+    return n;
+}
+
+int FadeLitTiles(Device& device, uint32_t colour) {
+    Surface& target = device.Target();
+    const std::optional<uint32_t> fd = TileFadeFactor(device, colour);
+    if (!fd) {
+        DrawBox(device, 0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()), colour);
+        return target.Tiles().Count();
+    }
+    const int rows = target.Tiles().Rows();
     BandPool* bands = target.Bands();
     if (bands && bands->Threads() > 1) {
         // Only past a 4K screen, as the copy: each row of tiles a band.
-        bands->Run(tiles.Rows(), [&](int r) {
-            std::vector<TileRun> runs;
-            std::vector<uint32_t> light(static_cast<size_t>(tiles.Columns()));
-            fadeTileRow(r, runs, light);
+        std::atomic<int> drawn{0};
+        bands->Run(rows, [&](int r) {
+            FadeScratch scratch;
+            drawn.fetch_add(FadeLitTileRow(target, r, *fd, scratch), std::memory_order_relaxed);
         });
-    } else {
-        std::vector<TileRun> runs;
-        std::vector<uint32_t> light(static_cast<size_t>(tiles.Columns()));
-        for (int r = 0; r < tiles.Rows(); ++r) fadeTileRow(r, runs, light);
+        return drawn.load(std::memory_order_relaxed);
     }
-    return drawn.load(std::memory_order_relaxed);
+    FadeScratch scratch;
+    int drawn = 0;
+    for (int r = 0; r < rows; ++r) drawn += FadeLitTileRow(target, r, *fd, scratch);
+    return drawn;
 }
 
 }  // namespace orv

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "display/tiles.h"
 
 namespace orv {
 
 class Device;
+class Surface;
 
 // Draws a box of colour over the whole of the device's target, as a strip of
 // four over (0, 0)-(width, height) in the current render state draws it. When
@@ -13,5 +18,19 @@ class Device;
 // over the lit tiles alone, and every tile it leaves all black is put out.
 // Returns the tiles drawn over.
 int FadeLitTiles(Device& device, uint32_t colour);
+
+// The weight that box gives every old channel (floor(old * f / 255)) when
+// it may go tile by tile, or nothing when it must be drawn whole.
+std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour);
+
+// Room for one row of tiles of the fade to work in.
+struct FadeScratch {
+    std::vector<TileRun> runs;
+    std::vector<uint32_t> light;
+};
+
+// One row of tiles of that fade, with the factor TileFadeFactor gave.
+// Returns the tiles drawn over.
+int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch);
 
 }  // namespace orv

@@ -66,53 +66,54 @@ bool TileBlack(const Surface& surface, int column, int row) {
     return true;
 }
 
-int CopyLitTiles(Surface& to, const Surface& from) {
+int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs) {
     TileMap& dest = to.Tiles();
     const TileMap& source = from.Tiles();
-    std::atomic<int> copied{0};
-    const auto copyRow = [&](int r, std::vector<TileRun>& runs) {
-        runs.clear();
-        int n = 0;
-        for (int c = 0; c < dest.Columns();) {
-            if (!source.Lit(c, r) && !dest.Lit(c, r)) {
-                ++c;
-                continue;
-            }
-            const int first = c;
-            for (; c < dest.Columns() && (source.Lit(c, r) || dest.Lit(c, r)); ++c) {
-                dest.SetLit(c, r, source.Lit(c, r));
-                dest.SetChanged(c, r);
-            }
-            n += c - first;
-            runs.push_back({dest.Left(first), dest.Right(c - 1)});
+    runs.clear();
+    int n = 0;
+    for (int c = 0; c < dest.Columns();) {
+        if (!source.Lit(c, row) && !dest.Lit(c, row)) {
+            ++c;
+            continue;
         }
-        // Row by row across the runs, so the memory is read in order.
-        for (int y = dest.Top(r), end = dest.Bottom(r); !runs.empty() && y < end; ++y)
-            for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
-        copied.fetch_add(n, std::memory_order_relaxed);
-    };
+        const int first = c;
+        for (; c < dest.Columns() && (source.Lit(c, row) || dest.Lit(c, row)); ++c) {
+            dest.SetLit(c, row, source.Lit(c, row));
+            dest.SetChanged(c, row);
+        }
+        n += c - first;
+        runs.push_back({dest.Left(first), dest.Right(c - 1)});
+    }
+    // Row by row across the runs, so the memory is read in order.
+    for (int y = dest.Top(row), end = dest.Bottom(row); !runs.empty() && y < end; ++y)
+        for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
+    return n;
+}
+
+int CopyLitTiles(Surface& to, const Surface& from) {
     BandPool* bands = to.Bands();
     if (bands && bands->Threads() > 1) {
         // Only past a 4K screen, where one thread cannot keep up with the
         // frame: each row of tiles is its own band.
-        bands->Run(dest.Rows(), [&](int r) {
+        std::atomic<int> copied{0};
+        bands->Run(to.Tiles().Rows(), [&](int r) {
             std::vector<TileRun> runs;
-            copyRow(r, runs);
+            copied.fetch_add(CopyLitTileRow(to, from, r, runs), std::memory_order_relaxed);
             StreamFence();
         });
-    } else {
-        std::vector<TileRun> runs;
-        for (int r = 0; r < dest.Rows(); ++r) copyRow(r, runs);
-        StreamFence();
+        return copied.load(std::memory_order_relaxed);
     }
-    return copied.load(std::memory_order_relaxed);
+    std::vector<TileRun> runs;
+    int copied = 0;
+    for (int r = 0; r < to.Tiles().Rows(); ++r) copied += CopyLitTileRow(to, from, r, runs);
+    StreamFence();
+    return copied;
 }
 
 int TilesToCopy(const Surface& to, const Surface& from) {
     const TileMap& dest = to.Tiles();
     const TileMap& source = from.Tiles();
-    if (!to.TileSkipping() || !from.TileSkipping() || to.Width() != from.Width() || to.Height() != from.Height())
-        return dest.Count();
+    if (!to.CopiesByTiles(from)) return dest.Count();
     int n = 0;
     for (int r = 0; r < dest.Rows(); ++r)
         for (int c = 0; c < dest.Columns(); ++c) n += source.Lit(c, r) || dest.Lit(c, r);

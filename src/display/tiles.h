@@ -75,6 +75,11 @@ bool TileBlack(const Surface& surface, int column, int row);
 // copied ones are marked changed. Returns the number of tiles copied.
 int CopyLitTiles(Surface& to, const Surface& from);
 
+// One row of tiles of that copy, with runs as room to work in; the copy
+// streams past the caches, so StreamFence must follow before the pixels are
+// read elsewhere. Returns the tiles copied.
+int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs);
+
 // The tiles a copy of the whole of from onto to would copy: every tile
 // unless both keep tiles and are of one size.
 int TilesToCopy(const Surface& to, const Surface& from);

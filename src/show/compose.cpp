@@ -1,5 +1,6 @@
 #include "show/compose.h"
 
+#include "display/copy_and_fade.h"
 #include "display/tile_fade.h"
 #include "render/blend.h"
 #include "render/box.h"
@@ -38,29 +39,42 @@ void DrawOverlays(ShowState& show) {
     if (show.camera.ViewMotion != 0) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
 }
 
-void CopyToScreen(ShowState& show) {
+void CopyToScreenAndFade(ShowState& show) {
     DisplayObjects& d = show.display;
+    FrameProfile* const profile = show.profile;
+    if (profile) {
+        profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
+        profile->tiles = d.BackSurface->Tiles().Count();
+    }
+    const int64_t start = profile ? ProfileNow() : 0;
+    // Together where they can go together: the fade then reads what the copy
+    // has just brought into the cache.
+    CopyAndFadeParts parts;
+    if (CopyAndFadeLitTiles(*d.Primary, *d.Device, show.FadeColor, parts)) {
+        const int64_t done = profile ? ProfileNow() : 0;
+        show.host.Present(*d.Primary);
+        if (profile) {
+            const double both = static_cast<double>(done - start);
+            profile->copyNs += static_cast<int64_t>(both * parts.copyShare);
+            profile->fadeNs += static_cast<int64_t>(both * (1 - parts.copyShare));
+            profile->presentNs += ProfileNow() - done;
+            profile->fadedTiles = parts.faded;
+        }
+        return;
+    }
     // A busy surface refuses the copy; the screen then shows the previous
     // frame again, and the show goes on.
-    FrameProfile* const profile = show.profile;
-    if (profile) profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
-    const int64_t start = profile ? ProfileNow() : 0;
     d.Primary->BltFast(0, 0, *d.BackSurface, InRect(0, 0, d.ScreenW, d.ScreenH), DDBLTFAST_DONOTWAIT);
     const int64_t copied = profile ? ProfileNow() : 0;
     show.host.Present(*d.Primary);
-    if (profile) {
-        profile->copyNs += copied - start;
-        profile->presentNs += ProfileNow() - copied;
-    }
-}
-
-void DrawAfterimageFade(ShowState& show) {
-    const DisplayObjects& d = show.display;
+    const int64_t presented = profile ? ProfileNow() : 0;
     // Only the tiles that hold light can change.
     const int faded = FadeLitTiles(*d.Device, show.FadeColor);
-    if (show.profile) {
-        show.profile->tiles = d.BackSurface->Tiles().Count();
-        show.profile->fadedTiles = faded;
+    if (profile) {
+        profile->copyNs += copied - start;
+        profile->presentNs += presented - copied;
+        profile->fadeNs += ProfileNow() - presented;
+        profile->fadedTiles = faded;
     }
 }
 

@@ -61,11 +61,9 @@ void RunFrame(ShowState& show) {
     DrawParticles(show);
     DrawOverlays(show);
     lap(&FrameProfile::drawingNs);
-    CopyToScreen(show);
+    CopyToScreenAndFade(show);  // times its own parts
     lap(nullptr);
     UpdateFrameClock(show.clock, host.GetTickCount());
-    DrawAfterimageFade(show);
-    lap(&FrameProfile::fadeNs);
     DrawLoadBar(show);
     device.EndScene();
     lap(&FrameProfile::drawingNs);

@@ -134,9 +134,8 @@ struct ComposeFixture : test::ShowFixture {
         device.BeginScene();
         DrawParticles(show);
         DrawOverlays(show);
-        CopyToScreen(show);
+        CopyToScreenAndFade(show);
         UpdateFrameClock(show.clock, host.GetTickCount());
-        DrawAfterimageFade(show);
         DrawLoadBar(show);
         device.EndScene();
     }

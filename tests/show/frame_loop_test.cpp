@@ -5,6 +5,7 @@
 
 #include "show/cursor.h"
 #include "show/frame_clock.h"
+#include "show/overlay_boxes.h"
 #include "show_fixture.h"
 
 namespace orv {
@@ -107,16 +108,15 @@ TEST(FrameLoop, TickCounterWrapDoesNotDisturbTheClock) {
     }
 }
 
-// What the host was asked to put on the screen, and the back surface then.
+// What the host was asked to put on the screen, and whether in the scene.
 struct PresentRecorder {
     explicit PresentRecorder(ShowFixture& f) {
         f.host.OnPresent([this, &f](const Surface& primary) {
             presented.push_back(primary);
-            backThen.push_back(*f.show.display.BackSurface);
             inScene.push_back(f.show.display.Device->InScene());
         });
     }
-    std::vector<Surface> presented, backThen;
+    std::vector<Surface> presented;
     std::vector<bool> inScene;
 };
 
@@ -125,6 +125,13 @@ int Lit(const Surface& s) {
     for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x < s.Width(); ++x) n += s.Pixel(x, y) != 0;
     return n;
+}
+
+// floor(v * keep / 255) per channel: what the fade leaves of a pixel.
+uint32_t Faded(uint32_t pixel, uint32_t keep) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) out |= ((pixel >> shift & 0xFF) * keep / 255) << shift;
+    return out;
 }
 
 bool Same(const Surface& a, const Surface& b) {
@@ -143,8 +150,15 @@ TEST(RunFrame, PresentsEachFrameOnceRightAfterTheCopy) {
         ASSERT_EQ(f.host.Presents(), frame);
         const Surface& shown = seen.presented.back();
         // The primary surface holds the back surface as it was copied: with the
-        // status display, before the fade and the load bar.
-        EXPECT_TRUE(Same(shown, seen.backThen.back())) << frame;
+        // status display, before the fade and the load bar. The back surface
+        // is that picture faded, above the load bar.
+        const Surface& back = *f.show.display.BackSurface;
+        const uint32_t keep = 255 - (f.show.FadeColor >> 24);
+        const int barTop = static_cast<int>(LoadBar(f.show.clock.LoadRatio, back.Width(), back.Height()).y1);
+        int unfaded = 0;
+        for (int y = 0; y < barTop; ++y)
+            for (int x = 0; x < back.Width(); ++x) unfaded += back.Pixel(x, y) != Faded(shown.Pixel(x, y), keep);
+        EXPECT_EQ(unfaded, 0) << frame;
         EXPECT_TRUE(Same(shown, *f.show.display.Primary)) << frame;
         EXPECT_GT(Lit(shown), 0) << frame;
         EXPECT_FALSE(Same(shown, *f.show.display.BackSurface)) << frame;
