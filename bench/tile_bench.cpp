@@ -1,7 +1,7 @@
 // The frame's two full-screen passes, the copy to the screen and the
 // afterimage fade, over the whole surface and over the lit tiles alone, at
 // 1920 x 1080, 3840 x 2160 and 7680 x 4320; the whole copy also on several
-// threads. Arguments: size (0, 1, 2), then the share of lit tiles in percent
+// threads; and the two one after the other against the pass doing both. Arguments: size (0, 1, 2), then the share of lit tiles in percent
 // or the threads. Times are wall clock; the CPU columns count every thread.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 
 #include "display/band_pool.h"
 #include "display/colour.h"
+#include "display/copy_and_fade.h"
 #include "display/device.h"
 #include "display/tile_fade.h"
 #include "display/tiles.h"
@@ -84,6 +85,33 @@ BENCHMARK(FadeWhole)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void FadeTiles(benchmark::State& state) { Fade(state, static_cast<int>(state.range(1))); }
 BENCHMARK(FadeTiles)->ArgsProduct({{0, 1, 2}, {34, 69}})->Unit(benchmark::kMillisecond);
+
+// The copy and then the fade, as two passes and as the one pass that does
+// both a pixel row at a time.
+void CopyAndFade(benchmark::State& state, bool together) {
+    Frame f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Device device(f.back);
+    device.BeginScene();
+    MIX_DRAW_MODE(device);
+    device.SetTexture(0, nullptr);
+    const uint32_t keep = CreateColorRGBA(0, 0, 0, 0);
+    const Rect all = InRect(0, 0, f.back.Width(), f.back.Height());
+    for (auto _ : state) {
+        CopyAndFadeParts parts;
+        if (!together || !CopyAndFadeLitTiles(f.screen, device, keep, parts, false)) {
+            f.screen.BltFast(0, 0, f.back, all, 0);
+            FadeLitTiles(device, keep);
+        }
+        benchmark::ClobberMemory();
+    }
+    device.EndScene();
+}
+
+void CopyThenFadeTiles(benchmark::State& state) { CopyAndFade(state, false); }
+BENCHMARK(CopyThenFadeTiles)->ArgsProduct({{0, 1, 2}, {34, 69}})->Unit(benchmark::kMillisecond);
+
+void CopyAndFadeTiles(benchmark::State& state) { CopyAndFade(state, true); }
+BENCHMARK(CopyAndFadeTiles)->ArgsProduct({{0, 1, 2}, {34, 69}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

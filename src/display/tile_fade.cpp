@@ -141,12 +141,9 @@ std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour) {
     return DestinationFactor(device.State(), colour);
 }
 
-int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) {
-    TileMap& tiles = target.Tiles();
-    const auto fadeRow = HasAvx2() ? &FadeRowAvx2 : &FadeRowSse2;
+int PlanFadeRow(const TileMap& tiles, int row, FadeScratch& scratch) {
     std::vector<TileRun>& runs = scratch.runs;
-    std::vector<uint32_t>& light = scratch.light;
-    light.resize(static_cast<size_t>(tiles.Columns()));
+    scratch.light.resize(static_cast<size_t>(tiles.Columns()));
     runs.clear();
     int n = 0;
     for (int c = 0; c < tiles.Columns();) {
@@ -155,23 +152,37 @@ int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) 
             continue;
         }
         const int first = c;
-        while (c < tiles.Columns() && tiles.Lit(c, row)) light[c++] = 0;
+        while (c < tiles.Columns() && tiles.Lit(c, row)) scratch.light[c++] = 0;
         runs.push_back({first, c});  // in tiles here
         n += c - first;
     }
-    // Row by row across the runs, so the memory is read in order.
-    for (int y = tiles.Top(row), end = tiles.Bottom(row); !runs.empty() && y < end; ++y) {
-        uint32_t* pixels = target.Row(y);
-        PrefetchRuns(target, tiles, runs, y + kPrefetchRows);
-        for (const TileRun& run : runs)
-            for (int c = run.x0; c < run.x1; ++c)
-                light[c] |= fadeRow(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
-    }
-    for (const TileRun& run : runs)
+    return n;
+}
+
+void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch) {
+    const TileMap& tiles = target.Tiles();
+    const auto fadeRow = HasAvx2() ? &FadeRowAvx2 : &FadeRowSse2;
+    uint32_t* pixels = target.Row(y);
+    PrefetchRuns(target, tiles, scratch.runs, y + kPrefetchRows);
+    for (const TileRun& run : scratch.runs)
+        for (int c = run.x0; c < run.x1; ++c)
+            scratch.light[c] |= fadeRow(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
+}
+
+void FinishFadeRow(TileMap& tiles, int row, const FadeScratch& scratch) {
+    for (const TileRun& run : scratch.runs)
         for (int c = run.x0; c < run.x1; ++c) {
             tiles.SetChanged(c, row);
-            if (light[c] == 0) tiles.SetLit(c, row, false);
+            if (scratch.light[c] == 0) tiles.SetLit(c, row, false);
         }
+}
+
+int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) {
+    TileMap& tiles = target.Tiles();
+    const int n = PlanFadeRow(tiles, row, scratch);
+    // Row by row across the runs, so the memory is read in order.
+    for (int y = tiles.Top(row), end = tiles.Bottom(row); n > 0 && y < end; ++y) FadeRuns(target, y, fd, scratch);
+    FinishFadeRow(tiles, row, scratch);
     return n;
 }
 

@@ -66,7 +66,7 @@ bool TileBlack(const Surface& surface, int column, int row) {
     return true;
 }
 
-int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs) {
+int PlanCopyRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs) {
     TileMap& dest = to.Tiles();
     const TileMap& source = from.Tiles();
     runs.clear();
@@ -84,9 +84,18 @@ int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRu
         n += c - first;
         runs.push_back({dest.Left(first), dest.Right(c - 1)});
     }
+    return n;
+}
+
+void CopyRuns(Surface& to, const Surface& from, int y, const std::vector<TileRun>& runs) {
+    for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
+}
+
+int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs) {
+    const int n = PlanCopyRow(to, from, row, runs);
     // Row by row across the runs, so the memory is read in order.
-    for (int y = dest.Top(row), end = dest.Bottom(row); !runs.empty() && y < end; ++y)
-        for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
+    const TileMap& tiles = to.Tiles();
+    for (int y = tiles.Top(row), end = tiles.Bottom(row); !runs.empty() && y < end; ++y) CopyRuns(to, from, y, runs);
     return n;
 }
 

@@ -79,6 +79,11 @@ int CopyLitTiles(Surface& to, const Surface& from);
 // streams past the caches, so StreamFence must follow before the pixels are
 // read elsewhere. Returns the tiles copied.
 int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs);
+// The same in two steps, for a pass that does more to each pixel row: the
+// runs of pixels that row of tiles copies (the tiles' flags set as the copy
+// leaves them; returns the tiles), then the copy of pixel row y of them.
+int PlanCopyRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs);
+void CopyRuns(Surface& to, const Surface& from, int y, const std::vector<TileRun>& runs);
 
 // The tiles a copy of the whole of from onto to would copy: every tile
 // unless both keep tiles and are of one size.

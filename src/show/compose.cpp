@@ -50,7 +50,7 @@ void CopyToScreenAndFade(ShowState& show) {
     // Together where they can go together: the fade then reads what the copy
     // has just brought into the cache.
     CopyAndFadeParts parts;
-    if (CopyAndFadeLitTiles(*d.Primary, *d.Device, show.FadeColor, parts)) {
+    if (CopyAndFadeLitTiles(*d.Primary, *d.Device, show.FadeColor, parts, profile != nullptr)) {
         const int64_t done = profile ? ProfileNow() : 0;
         show.host.Present(*d.Primary);
         if (profile) {
