@@ -41,6 +41,9 @@ sleep_until() { sleep "$(awk -v s="$start" -v now="$(date +%s%N)" -v t="$1" 'BEG
 
 sleep_until 3
 shot early
+# The load bar is as long as the last frame's busy milliseconds make it, and
+# a frame done within one tick of the clock draws none; a few more looks.
+for i in 1 2 3 4 5; do shot "early$i"; done
 sleep_until 37
 shot late
 kill -0 "$show" 2>/dev/null || fail "the show ended on its own"
@@ -52,8 +55,12 @@ v=$(share "$WORK/early.png" 104x1+0+20 "$GAUGE")
 at_least "$v" 0.9 || fail "no angle gauge at the top left ($v of its frame line)"
 v=$(share "$WORK/early.png" 64x6+450+1 "$COUNT_BACKGROUND")
 at_least "$v" 0.7 || fail "no particle count bar at the top ($v of its end)"
-v=$(share "$WORK/early.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
-at_least "$v" 0.9 || fail "no load bar at the bottom left ($v)"
+best=0
+for f in early early1 early2 early3 early4 early5; do
+    v=$(share "$WORK/$f.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
+    at_least "$v" "$best" && best=$v
+done
+at_least "$best" 0.9 || fail "no load bar at the bottom left in six looks (at best $best)"
 n=$(lit "$WORK/early.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
 [ "$n" -ge 200 ] || fail "only $n lit pixels of bursts"
 
