@@ -177,6 +177,9 @@ void FinishFadeRow(TileMap& tiles, int row, const FadeScratch& scratch) {
         }
 }
 
+namespace {
+
+// One row of tiles of FadeLitTiles.
 int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) {
     TileMap& tiles = target.Tiles();
     const int n = PlanFadeRow(tiles, row, scratch);
@@ -185,6 +188,8 @@ int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) 
     FinishFadeRow(tiles, row, scratch);
     return n;
 }
+
+}  // namespace
 
 int FadeLitTiles(Device& device, uint32_t colour) {
     Surface& target = device.Target();

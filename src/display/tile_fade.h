@@ -29,13 +29,11 @@ struct FadeScratch {
     std::vector<uint32_t> light;
 };
 
-// One row of tiles of that fade, with the factor TileFadeFactor gave.
-// Returns the tiles drawn over.
-int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch);
-// The same in three steps, for a pass that does more to each pixel row: the
-// lit tiles of the row of tiles (returns their number), the fade of pixel
-// row y of them, and, after the last pixel row, the tiles' flags: changed,
-// and put out where the fade left them all black.
+// One row of tiles of that fade, with the factor TileFadeFactor gave, in
+// three steps, for a pass that does more to each pixel row: the lit tiles
+// of the row of tiles (returns their number), the fade of pixel row y of
+// them, and, after the last pixel row, the tiles' flags: changed, and put
+// out where the fade left them all black.
 int PlanFadeRow(const TileMap& tiles, int row, FadeScratch& scratch);
 void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch);
 void FinishFadeRow(TileMap& tiles, int row, const FadeScratch& scratch);

@@ -91,6 +91,9 @@ void CopyRuns(Surface& to, const Surface& from, int y, const std::vector<TileRun
     for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
 }
 
+namespace {
+
+// One row of tiles of CopyLitTiles, with runs as room to work in.
 int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs) {
     const int n = PlanCopyRow(to, from, row, runs);
     // Row by row across the runs, so the memory is read in order.
@@ -98,6 +101,8 @@ int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRu
     for (int y = tiles.Top(row), end = tiles.Bottom(row); !runs.empty() && y < end; ++y) CopyRuns(to, from, y, runs);
     return n;
 }
+
+}  // namespace
 
 int CopyLitTiles(Surface& to, const Surface& from) {
     BandPool* bands = to.Bands();

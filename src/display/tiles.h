@@ -75,13 +75,11 @@ bool TileBlack(const Surface& surface, int column, int row);
 // copied ones are marked changed. Returns the number of tiles copied.
 int CopyLitTiles(Surface& to, const Surface& from);
 
-// One row of tiles of that copy, with runs as room to work in; the copy
-// streams past the caches, so StreamFence must follow before the pixels are
-// read elsewhere. Returns the tiles copied.
-int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs);
-// The same in two steps, for a pass that does more to each pixel row: the
-// runs of pixels that row of tiles copies (the tiles' flags set as the copy
-// leaves them; returns the tiles), then the copy of pixel row y of them.
+// One row of tiles of that copy in two steps, for a pass that does more to
+// each pixel row: the runs of pixels that row of tiles copies (the tiles'
+// flags set as the copy leaves them; returns the tiles), then the copy of
+// pixel row y of them. The copy streams past the caches, so StreamFence must
+// follow before the pixels are read elsewhere.
 int PlanCopyRow(Surface& to, const Surface& from, int row, std::vector<TileRun>& runs);
 void CopyRuns(Surface& to, const Surface& from, int y, const std::vector<TileRun>& runs);
 
