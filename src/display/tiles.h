@@ -7,7 +7,7 @@ namespace orv {
 
 class Surface;
 
-// Which 64 x 64 tiles of a surface may hold light. A tile that is not lit is
+// Which 32 x 32 tiles of a surface may hold light. A tile that is not lit is
 // all black (every pixel 0); a lit one may or may not be. Every write to the
 // surface lights the tiles under its bounds, and only a pass that has looked
 // at a tile's pixels puts it out again, so the full-screen passes can leave
@@ -17,7 +17,9 @@ class Surface;
 // present last took them: the part of the screen that needs sending.
 class TileMap {
 public:
-    static constexpr int kShift = 6;
+    // 32 rather than 64: at 1080p a sixth fewer pixels to fade, copy and send
+    // for a show's light; smaller tiles make shorter runs that cost more.
+    static constexpr int kShift = 5;
     static constexpr int kSize = 1 << kShift;
 
     TileMap(int width, int height);

@@ -139,10 +139,11 @@ TEST(ScreenPages, TheScreenGetsEveryFrameAndNoPageIsWrittenWhileRead) {
 
 TEST(ScreenPages, OnlyTheTilesThatMayDifferGoUp) {
     LateSink sink;
-    Frames f(640, 320, sink);  // 10 x 5 tiles
+    constexpr int T = TileMap::kSize;
+    Frames f(10 * T, 5 * T, sink);
     std::mt19937 random(7);
     f.Frame(random, 0);
-    EXPECT_EQ(sink.putPixels, 640 * 320);             // the first picture goes up whole
+    EXPECT_EQ(sink.putPixels, 10 * T * 5 * T);        // the first picture goes up whole
     for (int i = 0; i < 40; ++i) f.Frame(random, 0);  // the unknown second page is written, then all goes dark
     sink.putPixels = 0;
     f.Frame(random, 0);
@@ -151,12 +152,12 @@ TEST(ScreenPages, OnlyTheTilesThatMayDifferGoUp) {
         Device d(f.back);
         d.BeginScene();
         test::UseAdditive(d);
-        test::Draw(d, test::Box(70, 70, 80, 80, 0xFFFFFFFF));  // inside tile (1, 1)
+        test::Draw(d, test::Box(T + 6, T + 6, T + 16, T + 16, 0xFFFFFFFF));  // inside tile (1, 1)
         d.EndScene();
     }
-    f.screen.BltFast(0, 0, f.back, InRect(0, 0, 640, 320), 0);
+    f.screen.BltFast(0, 0, f.back, InRect(0, 0, 10 * T, 5 * T), 0);
     ASSERT_TRUE(f.pages.Present(f.screen));
-    EXPECT_EQ(sink.putPixels, 64 * 64);
+    EXPECT_EQ(sink.putPixels, T * T);
     EXPECT_EQ(Differences(sink.screen, f.back), 0);
 }
 
@@ -205,7 +206,9 @@ TEST(ScreenPages, ASurfaceOfANewSizeGetsNewPagesAndARefusalLeavesItAlone) {
 }
 
 TEST(ChangedBoxes, RunsOfTilesMergeAcrossRowsOfOneWidth) {
-    TileMap before(300, 200), now(300, 200);  // 5 x 4 tiles, the last column and row cut short
+    constexpr int T = TileMap::kSize;
+    const int w = 4 * T + 12, h = 3 * T + 8;
+    TileMap before(w, h), now(w, h);  // 5 x 4 tiles, the last column and row cut short
     for (TileMap* t : {&before, &now}) {
         for (int r = 0; r < t->Rows(); ++r)
             for (int c = 0; c < t->Columns(); ++c) t->SetLit(c, r, false);
@@ -220,9 +223,9 @@ TEST(ChangedBoxes, RunsOfTilesMergeAcrossRowsOfOneWidth) {
     const std::vector<Rect> boxes = ChangedBoxes(before, now);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ((std::vector<int>{boxes[0].left, boxes[0].top, boxes[0].right, boxes[0].bottom}),
-              (std::vector<int>{64, 0, 192, 128}));
+              (std::vector<int>{T, 0, 3 * T, 2 * T}));
     EXPECT_EQ((std::vector<int>{boxes[1].left, boxes[1].top, boxes[1].right, boxes[1].bottom}),
-              (std::vector<int>{256, 192, 300, 200}));
+              (std::vector<int>{4 * T, 3 * T, w, h}));
 }
 
 }  // namespace

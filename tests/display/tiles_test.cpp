@@ -19,6 +19,8 @@ using test::Box;
 using test::Draw;
 using test::Quad;
 
+constexpr int T = TileMap::kSize;
+
 // Tiles holding a non-black pixel that the map says are dark: each would be
 // skipped by the copy and the fade although it holds light.
 std::vector<std::string> DarkTilesWithLight(const Surface& s) {
@@ -38,22 +40,22 @@ void PutAllOut(Surface& s) {
 }
 
 TEST(TileMap, EdgeTilesAreClippedToTheSurface) {
-    const TileMap t(200, 129);
+    const TileMap t(3 * T + 8, 2 * T + 1);
     EXPECT_EQ(t.Columns(), 4);
     EXPECT_EQ(t.Rows(), 3);
-    EXPECT_EQ(t.Right(3), 200);
-    EXPECT_EQ(t.Bottom(2), 129);
-    EXPECT_EQ(t.Left(3), 192);
+    EXPECT_EQ(t.Right(3), 3 * T + 8);
+    EXPECT_EQ(t.Bottom(2), 2 * T + 1);
+    EXPECT_EQ(t.Left(3), 3 * T);
 }
 
 TEST(TileMap, MarkLightsEveryTileTheBoxTouchesAndNoOther) {
-    TileMap t(300, 200);
+    TileMap t(4 * T + 12, 3 * T + 8);  // 5 x 4 tiles
     for (int r = 0; r < t.Rows(); ++r)
         for (int c = 0; c < t.Columns(); ++c) t.SetLit(c, r, false);
     t.ClearChanged();
-    t.Mark(63, 64, 65, 128);  // columns 0 and 1, row 1 only
-    t.Mark(-50, -50, 0, 10);  // empty after clipping
-    t.Mark(299, 199, 400, 400);
+    t.Mark(T - 1, T, T + 1, 2 * T);  // columns 0 and 1, row 1 only
+    t.Mark(-50, -50, 0, 10);         // empty after clipping
+    t.Mark(4 * T + 11, 3 * T + 7, 8 * T, 8 * T);
     for (int r = 0; r < t.Rows(); ++r)
         for (int c = 0; c < t.Columns(); ++c) {
             const bool want = (r == 1 && c <= 1) || (r == 3 && c == 4);
@@ -185,7 +187,7 @@ private:
 };
 
 TEST(FadeLitTiles, ATileFadesToBlackIsCopiedBlackOnceAndIsLitAgainByADraw) {
-    FadePair p(150, 100);  // 3 x 2 tiles, the last column and row cut short
+    FadePair p(2 * T + 22, T + 36);  // 3 x 2 tiles, the last column and row cut short
     const uint32_t fade = CreateColorRGBA(0, 0, 0, 6.0f / 16);
     p.Copy();  // both start with every tile lit; the first copy puts the black ones out
     p.Fade(fade);
@@ -193,7 +195,7 @@ TEST(FadeLitTiles, ATileFadesToBlackIsCopiedBlackOnceAndIsLitAgainByADraw) {
     EXPECT_EQ(p.Tracked().Tiles().LitCount(), 0);
     EXPECT_EQ(p.TrackedScreen().Tiles().LitCount(), 0);
 
-    p.Both([](Device& d) { Draw(d, Box(60, 30, 70, 70, 0xFFFFFFFF)); });  // tiles (0,0) (1,0) (0,1) (1,1)
+    p.Both([](Device& d) { Draw(d, Box(T - 4, T - 10, T + 6, T + 6, 0xFFFFFFFF)); });  // tiles (0,0) (1,0) (0,1) (1,1)
     int fades = 0;
     for (; fades < 100 && p.Tracked().Tiles().LitCount() > 0; ++fades) {
         p.Copy();
@@ -219,7 +221,8 @@ TEST(FadeLitTiles, ATileFadesToBlackIsCopiedBlackOnceAndIsLitAgainByADraw) {
     p.Copy();
     EXPECT_FALSE(p.TrackedScreen().Tiles().AnyChanged());
 
-    p.Both([](Device& d) { Draw(d, Box(140, 90, 150, 100, 0xFF20C020)); });  // lit again, in the cut-short corner
+    // Lit again, in the cut-short corner.
+    p.Both([](Device& d) { Draw(d, Box(2 * T + 12, T + 26, 2 * T + 22, T + 36, 0xFF20C020)); });
     EXPECT_TRUE(p.Tracked().Tiles().Lit(2, 1));
     p.Copy();
     p.ExpectSame();

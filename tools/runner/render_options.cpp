@@ -128,7 +128,7 @@ std::string RenderUsage() {
            "  --threads N          drawing threads (default as the show chooses: one up to 3840x2160,\n"
            "                       then one for every 3840x2160 pixels, at most 8); the pictures are\n"
            "                       the same for every N\n"
-           "  --tiles on|off       the copy and the fade skip the 64 x 64 tiles that hold no light\n"
+           "  --tiles on|off       the copy and the fade skip the 32 x 32 tiles that hold no light\n"
            "                       (default on); the pictures are the same either way\n"
            "  --hosted             as the hosted saver draws into a host's window: below 640 x 480\n"
            "                       without the status display, load bar and title picture\n"

@@ -55,10 +55,12 @@ TEST_F(QtText, TheShowsFaceNamesMapToIpaGothic) {
 }
 
 // Text reaches the pixels directly, so it reports what it wrote: every tile
-// it puts light into is lit, where it crosses tile edges too.
+// it puts light into is lit, where it crosses tile edges too, and no tile
+// far from it.
 TEST(QtTextTiles, TextLightsTheTilesItCrosses) {
+    constexpr int T = TileMap::kSize;
     QtTextRenderer renderer;
-    Surface s(200, 141);
+    Surface s(3 * T + 8, 2 * T + 13);
     s.SetTextRenderer(&renderer);
     s.SetForeColor(kFore);
     s.SetFont(kShowFont);
@@ -66,18 +68,23 @@ TEST(QtTextTiles, TextLightsTheTilesItCrosses) {
     TileMap& tiles = s.Tiles();
     for (int r = 0; r < tiles.Rows(); ++r)
         for (int c = 0; c < tiles.Columns(); ++c) tiles.SetLit(c, r, false);
-    s.DrawText(40, 58, "視点移動中", false);  // across x = 64 and y = 64
-    s.DrawText(180, 132, "視点", false);      // off the ragged corner
-    int lit = 0, withLight = 0;
+    s.DrawText(T - 24, T - 6, "視点移動中", false);             // across x = T and y = T
+    s.DrawText(s.Width() - 20, s.Height() - 9, "視点", false);  // off the ragged corner
+    const auto light = [&](int c, int r) {
+        return c >= 0 && r >= 0 && c < tiles.Columns() && r < tiles.Rows() && !TileBlack(s, c, r);
+    };
+    int withLight = 0;
     for (int r = 0; r < tiles.Rows(); ++r)
         for (int c = 0; c < tiles.Columns(); ++c) {
-            const bool light = !TileBlack(s, c, r);
-            withLight += light;
-            lit += tiles.Lit(c, r);
-            EXPECT_TRUE(!light || tiles.Lit(c, r)) << "tile " << c << "," << r;
+            withLight += light(c, r);
+            EXPECT_TRUE(!light(c, r) || tiles.Lit(c, r)) << "tile " << c << "," << r;
+            if (!tiles.Lit(c, r)) continue;
+            bool near = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) near = near || light(c + dc, r + dr);
+            EXPECT_TRUE(near) << "tile " << c << "," << r << " lit far from the text";
         }
-    EXPECT_GE(withLight, 5);  // four about (64, 64) and the corner
-    EXPECT_LE(lit, 7);
+    EXPECT_GE(withLight, 5);  // four about (T, T) and the corner
 }
 
 TEST_F(QtText, JapaneseTextInTheForeColourFromItsTopLeftCorner) {
