@@ -52,8 +52,7 @@ uint32_t DestinationFactor(const RenderState& s, uint32_t colour) {
 }
 
 // floor(channel * fd / 255) for every channel of count pixels (the padding
-// byte stays 0); returns the OR of the new pixels. For every product x of two
-// bytes, floor(x / 255) is the high half of x * 0x8081, shifted down by 7.
+// byte stays 0); returns the OR of the new pixels.
 uint32_t FadeTail(uint32_t* p, int count, uint32_t fd) {
     uint32_t result = 0;
     for (int i = 0; i < count; ++i) {
@@ -65,15 +64,21 @@ uint32_t FadeTail(uint32_t* p, int count, uint32_t fd) {
     return result;
 }
 
+// The 16-bit factor for the vector fades: for fd < 255, floor(v * fd / 255)
+// is the high half of v * (257 * fd + 1) for every byte v, one multiplication.
+// fd = 255 keeps every pixel as it is, and is 0 here.
+uint16_t FadeProduct(uint32_t fd) { return fd < 255 ? static_cast<uint16_t>(257 * fd + 1) : 0; }
+
 uint32_t FadeRowSse2(uint32_t* p, int count, uint32_t fd) {
-    const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi16(static_cast<int16_t>(fd));
-    const __m128i magic = _mm_set1_epi16(static_cast<int16_t>(0x8081));
-    const auto weigh = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(v, factor), magic), 7); };
+    const __m128i zero = _mm_setzero_si128(), product = _mm_set1_epi16(static_cast<int16_t>(FadeProduct(fd)));
+    const bool keep = fd >= 255;
     __m128i any = zero;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i out = _mm_packus_epi16(weigh(_mm_unpacklo_epi8(v, zero)), weigh(_mm_unpackhi_epi8(v, zero)));
+        const __m128i out = keep ? v
+                                 : _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(v, zero), product),
+                                                    _mm_mulhi_epu16(_mm_unpackhi_epi8(v, zero), product));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), out);
         any = _mm_or_si128(any, out);
     }
@@ -81,18 +86,18 @@ uint32_t FadeRowSse2(uint32_t* p, int count, uint32_t fd) {
                                                                   : 1 | FadeTail(p + i, count - i, fd);
 }
 
-__attribute__((target("avx2"))) uint32_t FadeRowAvx2(uint32_t* p, int count, uint32_t fd) {
-    const __m256i zero = _mm256_setzero_si256(), factor = _mm256_set1_epi16(static_cast<int16_t>(fd));
-    const __m256i magic = _mm256_set1_epi16(static_cast<int16_t>(0x8081));
+__attribute__((target("avx2"), always_inline)) inline uint32_t FadeRowAvx2(uint32_t* p, int count, uint32_t fd,
+                                                                           __m256i product) {
+    const __m256i zero = _mm256_setzero_si256();
+    const bool keep = fd >= 255;
     __m256i any = zero;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-        const __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(v, zero), factor);
-        const __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(v, zero), factor);
         // The lane-wise unpack and pack undo each other's order.
-        const __m256i out = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_mulhi_epu16(lo, magic), 7),
-                                                _mm256_srli_epi16(_mm256_mulhi_epu16(hi, magic), 7));
+        const __m256i out = keep ? v
+                                 : _mm256_packus_epi16(_mm256_mulhi_epu16(_mm256_unpacklo_epi8(v, zero), product),
+                                                       _mm256_mulhi_epu16(_mm256_unpackhi_epi8(v, zero), product));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), out);
         any = _mm256_or_si256(any, out);
     }
@@ -106,6 +111,24 @@ __attribute__((target("avx2"))) uint32_t FadeRowAvx2(uint32_t* p, int count, uin
         result |= out;
     }
     return result;
+}
+
+// Pixel row y of the runs of lit tiles, a tile at a time, each tile's light
+// collected; the whole row in one function, the tile loop with it.
+using FadeRunsRow = void (*)(uint32_t* pixels, const TileMap& tiles, uint32_t fd, FadeScratch& scratch);
+
+void FadeRunsSse2(uint32_t* pixels, const TileMap& tiles, uint32_t fd, FadeScratch& scratch) {
+    for (const TileRun& run : scratch.runs)
+        for (int c = run.x0; c < run.x1; ++c)
+            scratch.light[c] |= FadeRowSse2(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
+}
+
+__attribute__((target("avx2"))) void FadeRunsAvx2(uint32_t* pixels, const TileMap& tiles, uint32_t fd,
+                                                  FadeScratch& scratch) {
+    const __m256i product = _mm256_set1_epi16(static_cast<int16_t>(FadeProduct(fd)));
+    for (const TileRun& run : scratch.runs)
+        for (int c = run.x0; c < run.x1; ++c)
+            scratch.light[c] |= FadeRowAvx2(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd, product);
 }
 
 bool HasAvx2() {
@@ -161,12 +184,9 @@ int PlanFadeRow(const TileMap& tiles, int row, FadeScratch& scratch) {
 
 void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch) {
     const TileMap& tiles = target.Tiles();
-    const auto fadeRow = HasAvx2() ? &FadeRowAvx2 : &FadeRowSse2;
-    uint32_t* pixels = target.Row(y);
+    static const FadeRunsRow fadeRuns = HasAvx2() ? &FadeRunsAvx2 : &FadeRunsSse2;
     PrefetchRuns(target, tiles, scratch.runs, y + kPrefetchRows);
-    for (const TileRun& run : scratch.runs)
-        for (int c = run.x0; c < run.x1; ++c)
-            scratch.light[c] |= fadeRow(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
+    fadeRuns(target.Row(y), tiles, fd, scratch);
 }
 
 void FinishFadeRow(TileMap& tiles, int row, const FadeScratch& scratch) {
