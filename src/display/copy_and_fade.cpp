@@ -70,13 +70,13 @@ bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyA
         // Past a 4K screen, as each pass alone: each row of tiles a band.
         bands->Run(rows, [&](int r) {
             std::vector<TileRun> runs;
-            FadeScratch scratch;
+            FadeScratch scratch(device.SpanPath());
             doRow(r, runs, scratch);
             StreamFence();
         });
     } else {
         std::vector<TileRun> runs;
-        FadeScratch scratch;
+        FadeScratch scratch(device.SpanPath());
         for (int r = 0; r < rows; ++r) doRow(r, runs, scratch);
         StreamFence();
     }

@@ -117,6 +117,12 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t FadeRowAvx2(uint3
 // collected; the whole row in one function, the tile loop with it.
 using FadeRunsRow = void (*)(uint32_t* pixels, const TileMap& tiles, uint32_t fd, FadeScratch& scratch);
 
+void FadeRunsReference(uint32_t* pixels, const TileMap& tiles, uint32_t fd, FadeScratch& scratch) {
+    for (const TileRun& run : scratch.runs)
+        for (int c = run.x0; c < run.x1; ++c)
+            scratch.light[c] |= FadeTail(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
+}
+
 void FadeRunsSse2(uint32_t* pixels, const TileMap& tiles, uint32_t fd, FadeScratch& scratch) {
     for (const TileRun& run : scratch.runs)
         for (int c = run.x0; c < run.x1; ++c)
@@ -129,14 +135,6 @@ __attribute__((target("avx2"))) void FadeRunsAvx2(uint32_t* pixels, const TileMa
     for (const TileRun& run : scratch.runs)
         for (int c = run.x0; c < run.x1; ++c)
             scratch.light[c] |= FadeRowAvx2(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd, product);
-}
-
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
 }
 
 // Short pieces of many rows defeat the processor's own read-ahead, which
@@ -184,7 +182,9 @@ int PlanFadeRow(const TileMap& tiles, int row, FadeScratch& scratch) {
 
 void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch) {
     const TileMap& tiles = target.Tiles();
-    static const FadeRunsRow fadeRuns = HasAvx2() ? &FadeRunsAvx2 : &FadeRunsSse2;
+    const FadeRunsRow fadeRuns = scratch.path == RasterPath::Avx2   ? &FadeRunsAvx2
+                                 : scratch.path == RasterPath::Sse2 ? &FadeRunsSse2
+                                                                    : &FadeRunsReference;
     PrefetchRuns(target, tiles, scratch.runs, y + kPrefetchRows);
     fadeRuns(target.Row(y), tiles, fd, scratch);
 }
@@ -224,12 +224,12 @@ int FadeLitTiles(Device& device, uint32_t colour) {
         // Only past a 4K screen, as the copy: each row of tiles a band.
         std::atomic<int> drawn{0};
         bands->Run(rows, [&](int r) {
-            FadeScratch scratch;
+            FadeScratch scratch(device.SpanPath());
             drawn.fetch_add(FadeLitTileRow(target, r, *fd, scratch), std::memory_order_relaxed);
         });
         return drawn.load(std::memory_order_relaxed);
     }
-    FadeScratch scratch;
+    FadeScratch scratch(device.SpanPath());
     int drawn = 0;
     for (int r = 0; r < rows; ++r) drawn += FadeLitTileRow(target, r, *fd, scratch);
     return drawn;

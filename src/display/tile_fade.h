@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "display/span_choice.h"
 #include "display/tiles.h"
 
 namespace orv {
@@ -23,8 +24,11 @@ int FadeLitTiles(Device& device, uint32_t colour);
 // it may go tile by tile, or nothing when it must be drawn whole.
 std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour);
 
-// Room for one row of tiles of the fade to work in.
+// Room for one row of tiles of the fade to work in, and the pixel loops it
+// runs on: the device's (see Device::SpanPath).
 struct FadeScratch {
+    explicit FadeScratch(RasterPath loops) : path(loops) {}
+    RasterPath path;
     std::vector<TileRun> runs;
     std::vector<uint32_t> light;
 };

@@ -253,8 +253,9 @@ TEST(FadeLitTiles, NoFadeAtAllKeepsTheTilesLit) {
     EXPECT_TRUE(p.Tracked().Tiles().Lit(0, 0));
 }
 
-// The fade over lit tiles works out the device's blend itself: it must match
-// the box drawn through the device for every alpha and every blend state.
+// The fade over lit tiles works out the device's blend itself: on each of
+// the device's pixel loops it must match the box the reference loops draw,
+// for every alpha and every blend state.
 TEST(FadeLitTiles, MatchesTheDrawnBoxForEveryAlphaAndBlendState) {
     struct State {
         bool blend;
@@ -270,25 +271,28 @@ TEST(FadeLitTiles, MatchesTheDrawnBoxForEveryAlphaAndBlendState) {
         {true, D3DBLEND_SRCALPHA, D3DBLEND_ZERO, D3DTOP_MODULATE, D3DTA_TEXTURE},
         {false, D3DBLEND_ONE, D3DBLEND_ZERO, D3DTOP_MODULATE, D3DTA_TEXTURE},
     };
-    for (const State& st : states) {
-        for (int alpha = 0; alpha < 256; alpha += 5) {
-            Surface tracked(131, 67), whole(131, 67);
-            test::FillRandom(tracked, static_cast<uint32_t>(alpha));
-            test::FillRandom(whole, static_cast<uint32_t>(alpha));
-            tracked.SetTileSkipping(true);
-            for (Surface* s : {&tracked, &whole}) {
-                Device d(*s);
-                d.BeginScene();
-                test::UseBlend(d, st.blend, st.src, st.dest);
-                d.SetTextureStageState(0, D3DTSS_ALPHAOP, st.op);
-                d.SetTextureStageState(0, D3DTSS_ALPHAARG1, st.arg);
-                FadeLitTiles(d, static_cast<uint32_t>(alpha) << 24);
-                d.EndScene();
+    for (const RasterPath path : {RasterPath::Avx2, RasterPath::Sse2, RasterPath::Reference})
+        for (const State& st : states) {
+            for (int alpha = 0; alpha < 256; alpha += 5) {
+                Surface tracked(131, 67), whole(131, 67);
+                test::FillRandom(tracked, static_cast<uint32_t>(alpha));
+                test::FillRandom(whole, static_cast<uint32_t>(alpha));
+                tracked.SetTileSkipping(true);
+                for (Surface* s : {&tracked, &whole}) {
+                    Device d(*s);
+                    d.SetRasterPath(s == &tracked ? path : RasterPath::Reference);
+                    d.BeginScene();
+                    test::UseBlend(d, st.blend, st.src, st.dest);
+                    d.SetTextureStageState(0, D3DTSS_ALPHAOP, st.op);
+                    d.SetTextureStageState(0, D3DTSS_ALPHAARG1, st.arg);
+                    FadeLitTiles(d, static_cast<uint32_t>(alpha) << 24);
+                    d.EndScene();
+                }
+                ASSERT_EQ(test::CountDifferent(tracked, whole), 0)
+                    << RasterPathName(path) << ", alpha " << alpha << " dest " << st.dest;
+                EXPECT_EQ(DarkTilesWithLight(tracked), std::vector<std::string>{});
             }
-            ASSERT_EQ(test::CountDifferent(tracked, whole), 0) << "alpha " << alpha << " dest " << st.dest;
-            EXPECT_EQ(DarkTilesWithLight(tracked), std::vector<std::string>{});
         }
-    }
 }
 
 }  // namespace
