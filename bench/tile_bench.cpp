@@ -1,8 +1,9 @@
 // The frame's two full-screen passes, the copy to the screen and the
 // afterimage fade, over the whole surface and over the lit tiles alone, at
 // 1920 x 1080, 3840 x 2160 and 7680 x 4320; the whole copy also on several
-// threads; and the two one after the other against the pass doing both. Arguments: size (0, 1, 2), then the share of lit tiles in percent
-// or the threads. Times are wall clock; the CPU columns count every thread.
+// threads; and the two one after the other against the pass doing both.
+// Arguments: size (0, 1, 2), then the share of lit tiles in percent or the
+// threads. Times are wall clock; the CPU columns count every thread.
 #include <benchmark/benchmark.h>
 
 #include <memory>
