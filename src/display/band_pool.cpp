@@ -61,9 +61,9 @@ void BandPool::Work() {
 }
 
 int DrawThreadsFor(int width, int height) {
-    constexpr long long kPixelsPerThread = 3840LL * 2160;
+    constexpr long long k4k = 3840LL * 2160;
     const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
-    const long long wanted = (pixels + kPixelsPerThread - 1) / kPixelsPerThread;
+    const long long wanted = pixels * 2 <= k4k ? 1 : std::max((pixels + k4k - 1) / k4k, 2LL);
     const long long processors = std::max(1u, std::thread::hardware_concurrency());
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::min<long long>(processors, 8)));
 }

@@ -55,11 +55,13 @@ private:
 };
 
 // Threads for drawing a screen of width x height on this machine: one up to
-// 3840 x 2160, then one for every 4K screen's worth of pixels, at most one per
-// processor and at most eight. The threads share large polygons, and past 4K
-// the rows of tiles of the copy to the screen and of the fade; up to 4K one
-// thread does it all, as measured: there more threads cost more processor
-// time than they save in waiting.
+// half a 3840 x 2160 screen's pixels, two up to a whole one, then one for
+// every 4K screen's worth of pixels; at most one per processor and at most
+// eight. The threads share the sprites of a frame and its large polygons,
+// and the rows of tiles of the copy to the screen and of the fade. Chosen as
+// measured in the show: at 1080p a second thread costs more processor time
+// than it saves in waiting, at 4K it saves twice what it costs, and at 8K
+// eight threads cost three times what they save over four.
 int DrawThreadsFor(int width, int height);
 
 }  // namespace orv

@@ -4,6 +4,13 @@
 
 namespace orv {
 
+// Every polygon lights the tiles under its bounds.
+inline void NoteCovered(const FixedPoint* p, int n, Surface& target) {
+    if (!target.TileSkipping()) return;
+    const Bounds b = BoundsOf(p, n);
+    target.NoteWritten(RowAt(b.minX), RowAt(b.minY), RowAt(b.maxX), RowAt(b.maxY));
+}
+
 // Walks the polygon p of n vertices onto target with walk, in bands of rows
 // on the target's drawing threads; in one piece when it is small.
 void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k);
@@ -12,11 +19,7 @@ void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, c
 // on the target's drawing threads when it is large, in one piece otherwise.
 // The pixels are the same either way.
 inline void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k) {
-    // Every polygon lights the tiles under its bounds.
-    if (target.TileSkipping()) {
-        const Bounds b = BoundsOf(p, n);
-        target.NoteWritten(RowAt(b.minX), RowAt(b.minY), RowAt(b.maxX), RowAt(b.maxY));
-    }
+    NoteCovered(p, n, target);
     if (target.Bands())
         WalkBanded(walk, p, n, target, k);
     else

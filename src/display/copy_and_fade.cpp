@@ -67,7 +67,8 @@ bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyA
     const int rows = tiles.Rows();
     BandPool* bands = screen.Bands();
     if (bands && bands->Threads() > 1) {
-        // Past a 4K screen, as each pass alone: each row of tiles a band.
+        // On a screen large enough for several threads, as each pass alone:
+        // each row of tiles a band.
         bands->Run(rows, [&](int r) {
             std::vector<TileRun> runs;
             FadeScratch scratch(device.SpanPath());

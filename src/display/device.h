@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "display/draw_batch.h"
 #include "display/rasterizer.h"
 #include "display/render_state.h"
 #include "display/surface.h"
@@ -41,6 +42,14 @@ public:
     // turned round, so four vertices give (0, 1, 2) and (1, 3, 2).
     void DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* vertices, int count, int flags);
 
+    // Between these the draws are held and then drawn together, in bands on
+    // the target's drawing threads (see DrawBatch): for many small polygons
+    // with nothing else touching the target or their textures in between.
+    // With one drawing thread the draws go on at once. EndBatch draws what is
+    // held; it does not throw.
+    void BeginBatch() { m_batch.Open(); }
+    void EndBatch() noexcept { m_batch.Finish(); }
+
     const RenderState& State() const { return m_state; }
     const Surface* Texture() const { return m_texture; }
 
@@ -61,7 +70,20 @@ private:
     RenderState m_state;
     const Surface* m_texture = nullptr;
     RasterPath m_path = BestRasterPath();
-    Rasterizer m_raster{m_target};
+    DrawBatch m_batch{m_target};
+    Rasterizer m_raster{m_target, m_batch};
+};
+
+// The draws of a scope held in one batch of the device (see BeginBatch).
+class BatchedDraws {
+public:
+    explicit BatchedDraws(Device& device) : m_device(device) { m_device.BeginBatch(); }
+    ~BatchedDraws() { m_device.EndBatch(); }
+    BatchedDraws(const BatchedDraws&) = delete;
+    BatchedDraws& operator=(const BatchedDraws&) = delete;
+
+private:
+    Device& m_device;
 };
 
 }  // namespace orv

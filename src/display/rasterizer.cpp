@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/banded_walk.h"
+#include "display/draw_batch.h"
 #include "display/fixed_point.h"
 #include "display/polygon_clip.h"
 #include "display/row_prefetch.h"
@@ -52,7 +53,9 @@ bool Direct(const TLVertex& v) { return std::fabs(v.sx) <= kDirectRange && std::
 
 }  // namespace
 
-Rasterizer::Rasterizer(Surface& target) : m_target(target) { Choose(m_state, nullptr, BestRasterPath()); }
+Rasterizer::Rasterizer(Surface& target, DrawBatch& batch) : m_target(target), m_batch(batch) {
+    Choose(m_state, nullptr, BestRasterPath());
+}
 
 void Rasterizer::Choose(const RenderState& state, const Surface* texture, RasterPath path) {
     m_state = state;
@@ -61,7 +64,8 @@ void Rasterizer::Choose(const RenderState& state, const Surface* texture, Raster
 }
 
 void Rasterizer::DrawStrip(const TLVertex* vertices, int count) const {
-    PrefetchRowsUnder(m_target, vertices, count);
+    // A batch draws long after; the rows would be gone from the cache.
+    if (!m_batch.IsOpen()) PrefetchRowsUnder(m_target, vertices, count);
     if (count == 4 && DrawQuad(vertices)) return;
     for (int i = 0; i + 2 < count; ++i) {
         if (i % 2 == 0)
@@ -97,7 +101,7 @@ void Rasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2
     if (OffSurface(BoundsOf(p, 3), m_target)) return;
     SpanConstants k;
     Prepare(v0, v1, v2, k);
-    WalkInBands(m_span.walk, p, 3, m_target, k);
+    Walk(p, 3, k);
 }
 
 bool Rasterizer::DrawQuad(const TLVertex* v) const {
@@ -115,8 +119,17 @@ bool Rasterizer::DrawQuad(const TLVertex* v) const {
     // And one texture plane: the fourth vertex lies on the first triangle's.
     SpanConstants k;
     if (!Prepare(v[0], v[1], v[2], k, &v[3])) return false;
-    WalkInBands(m_span.walk, p, 4, m_target, k);
+    Walk(p, 4, k);
     return true;
+}
+
+void Rasterizer::Walk(const FixedPoint* p, int n, const SpanConstants& k) const {
+    if (!m_batch.IsOpen()) {
+        WalkInBands(m_span.walk, p, n, m_target, k);
+        return;
+    }
+    NoteCovered(p, n, m_target);
+    m_batch.Add(m_span.walk, p, n, k);
 }
 
 // A triangle reaching beyond the directly walked range: clipped to that range
@@ -129,7 +142,7 @@ void Rasterizer::DrawClipped(const TLVertex& v0, const TLVertex& v1, const TLVer
     const int n = ClipToDirectRange(v0, v1, v2, a);
     for (int i = 1; i + 1 < n; ++i) {
         const FixedPoint p[3] = {Snap(a[0].x, a[0].y), Snap(a[i].x, a[i].y), Snap(a[i + 1].x, a[i + 1].y)};
-        if (Cross(p[0], p[1], p[2]) > 0) WalkInBands(m_span.walk, p, 3, m_target, k);
+        if (Cross(p[0], p[1], p[2]) > 0) Walk(p, 3, k);
     }
 }
 

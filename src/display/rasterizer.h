@@ -9,6 +9,8 @@
 
 namespace orv {
 
+class DrawBatch;
+struct FixedPoint;
 struct SpanConstants;
 
 // Draws triangle strips onto one target with the pixel loop and blend factors
@@ -17,7 +19,8 @@ struct SpanConstants;
 // choice at all.
 class Rasterizer {
 public:
-    explicit Rasterizer(Surface& target);
+    // While batch is open, the polygons go to it instead of to the target.
+    Rasterizer(Surface& target, DrawBatch& batch);
 
     // Takes the render state and texture (nullptr: none) for the draws that
     // follow, on the path asked for.
@@ -46,8 +49,11 @@ private:
     bool Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k,
                  const TLVertex* fourth = nullptr) const;
     void DrawClipped(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, const SpanConstants& k) const;
+    // Walks the polygon now or hands it to the open batch.
+    void Walk(const FixedPoint* p, int n, const SpanConstants& k) const;
 
     Surface& m_target;
+    DrawBatch& m_batch;
     RenderState m_state;
     const Surface* m_texture = nullptr;
     SpanChoice m_span;

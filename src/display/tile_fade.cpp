@@ -221,7 +221,8 @@ int FadeLitTiles(Device& device, uint32_t colour) {
     const int rows = target.Tiles().Rows();
     BandPool* bands = target.Bands();
     if (bands && bands->Threads() > 1) {
-        // Only past a 4K screen, as the copy: each row of tiles a band.
+        // Only where the screen has several threads, as the copy: each row
+        // of tiles a band.
         std::atomic<int> drawn{0};
         bands->Run(rows, [&](int r) {
             FadeScratch scratch(device.SpanPath());

@@ -107,8 +107,8 @@ int CopyLitTileRow(Surface& to, const Surface& from, int row, std::vector<TileRu
 int CopyLitTiles(Surface& to, const Surface& from) {
     BandPool* bands = to.Bands();
     if (bands && bands->Threads() > 1) {
-        // Only past a 4K screen, where one thread cannot keep up with the
-        // frame: each row of tiles is its own band.
+        // Only on a screen large enough for several threads (see
+        // DrawThreadsFor): each row of tiles is its own band.
         std::atomic<int> copied{0};
         bands->Run(to.Tiles().Rows(), [&](int r) {
             std::vector<TileRun> runs;

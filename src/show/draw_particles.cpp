@@ -1,5 +1,6 @@
 #include "show/draw_particles.h"
 
+#include "display/device.h"
 #include "render/sprites.h"
 
 namespace orv {
@@ -11,6 +12,8 @@ void DrawParticles(ShowState& show) {
                             show.particles,     ViewTerms{cam.ViewCos, cam.ViewSin, cam.ViewShiftX, cam.ViewShiftZ},
                             d.ScreenW,          show.UseTexture,
                             d.GlowTexture.get()};
+    // Thousands of small sprites, shared by the drawing threads only together.
+    const BatchedDraws batch(*d.Device);
     // Only exactly 1 selects the tails; any other value draws plain sprites.
     if (show.ShowTails == 1)
         NormalDraw(scene);

@@ -65,11 +65,13 @@ struct Twins {
     Device singleDevice{single}, bandedDevice{banded};
 };
 
-TEST(DrawThreadsFor, OneUpTo4kMoreForLargerScreens) {
+TEST(DrawThreadsFor, OneUpToHalf4kTwoUpTo4kThenOneFor4kEach) {
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(DrawThreadsFor(1024, 768), 1);
     EXPECT_EQ(DrawThreadsFor(1920, 1080), 1);
-    EXPECT_EQ(DrawThreadsFor(3840, 2160), 1);
+    EXPECT_EQ(DrawThreadsFor(2560, 1600), 1);
+    EXPECT_EQ(DrawThreadsFor(3440, 1440), std::min(2, processors));
+    EXPECT_EQ(DrawThreadsFor(3840, 2160), std::min(2, processors));
     EXPECT_EQ(DrawThreadsFor(5120, 2880), std::min(2, processors));
     EXPECT_EQ(DrawThreadsFor(7680, 4320), std::min(4, processors));
     EXPECT_EQ(DrawThreadsFor(16384, 16384), std::min(8, processors));
@@ -120,6 +122,63 @@ TEST(BandedDraw, HugeCoordinatesMatchOneThread) {
         dev.EndScene();
     });
     EXPECT_TRUE(t.Same());
+}
+
+// Many small sprites, as a frame draws them, held in one batch on the pool's
+// threads and drawn one by one on the twin: states and textures change within
+// the batch, sprites cross band edges and the screen's, some lie off it,
+// some reach beyond the directly walked range, some turn the wrong way.
+TEST(BatchedDraw, ManySmallSpritesMatchOneThreadDrawingThemAtOnce) {
+    Surface glow(64, 64), picture(32, 128);
+    test::FillRandom(glow, 4);
+    test::FillRandom(picture, 5);
+    for (uint32_t seed = 0; seed < 12; ++seed) {
+        std::mt19937 rng(seed);
+        const auto coord = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+        // Heights that do not split evenly into bands, and one of a few rows.
+        const int width = seed % 3 == 0 ? 333 : 640, height = seed % 4 == 0 ? 21 : 257 + static_cast<int>(seed);
+        Twins t(width, height, seed);
+        t.single.SetTileSkipping(true);
+        t.banded.SetTileSkipping(true);
+        std::vector<std::array<TLVertex, 4>> sprites;
+        for (int i = 0; i < 3000; ++i) {
+            const float cx = coord(-40, width + 40.0f), cy = coord(-40, height + 40.0f);
+            const float r = i % 500 == 0 ? 4e6f : coord(0.3f, 24), a = coord(0, 6.3f);
+            const float c = r * std::cos(a), s = r * std::sin(a);
+            const uint32_t colour = static_cast<uint32_t>(rng());
+            sprites.push_back({test::Vertex(cx + s, cy - c, colour, 0, 1), test::Vertex(cx + c, cy + s, colour, 0, 0),
+                               test::Vertex(cx - c, cy - s, colour, 1, 1), test::Vertex(cx - s, cy + c, colour, 1, 0)});
+            if (i % 7 == 0) std::swap(sprites.back()[1], sprites.back()[2]);  // counter-clockwise
+        }
+        t.Both([&](Device& dev) {
+            dev.BeginScene();
+            {
+                const BatchedDraws batch(dev);
+                for (size_t i = 0; i < sprites.size(); ++i) {
+                    if (i % 400 == 0) {
+                        (i / 400) % 2 ? test::UseMix(dev) : test::UseAdditive(dev);
+                        const int pick = static_cast<int>(i / 400) % 3;
+                        dev.SetTexture(0, pick == 0 ? nullptr : pick == 1 ? &glow : &picture);
+                    }
+                    // Every fifth a strip of five: drawn as triangles.
+                    if (i % 5 == 0) {
+                        std::array<TLVertex, 5> strip = {sprites[i][0], sprites[i][1], sprites[i][2], sprites[i][3],
+                                                         sprites[i][0]};
+                        dev.DrawPrimitive(D3DPT_TRIANGLESTRIP, D3DFVF_TLVERTEX, strip.data(), 5, 0);
+                    } else {
+                        test::Draw(dev, sprites[i]);
+                    }
+                }
+            }
+            dev.EndScene();
+        });
+        ASSERT_TRUE(t.Same()) << "seed " << seed;
+        const TileMap &a = t.single.Tiles(), &b = t.banded.Tiles();
+        for (int row = 0; row < a.Rows(); ++row)
+            for (int column = 0; column < a.Columns(); ++column)
+                ASSERT_EQ(a.Lit(column, row), b.Lit(column, row))
+                    << "seed " << seed << " tile " << column << ", " << row;
+    }
 }
 
 TEST(BandedCopy, ScreenCopyMatchesOneThread) {
