@@ -59,9 +59,9 @@ private:
 // every 4K screen's worth of pixels; at most one per processor and at most
 // eight. The threads share the sprites of a frame and its large polygons,
 // and the rows of tiles of the copy to the screen and of the fade. Chosen as
-// measured in the show: at 1080p a second thread costs more processor time
-// than it saves in waiting, at 4K it saves twice what it costs, and at 8K
-// eight threads cost three times what they save over four.
+// measured: at 1080p a second thread costs more processor time than it
+// saves in waiting, in the show at 4K it saves more than it costs, and at 8K
+// eight threads cost several times what they save over four.
 int DrawThreadsFor(int width, int height);
 
 }  // namespace orv

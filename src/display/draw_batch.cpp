@@ -44,6 +44,7 @@ void DrawBatch::Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanCons
 void DrawBatch::Finish() {
     if (!m_open) return;
     m_open = false;
+    if (m_held.empty()) return;  // no need to wake the threads
     m_target.Bands()->Run(m_bands, [this](int band) {
         const int64_t from = BandTop(band), to = BandTop(band + 1);
         for (const uint32_t i : m_inBand[band]) {
