@@ -4,11 +4,9 @@
 
 namespace orv {
 
-// Every polygon lights the tiles under its bounds.
-inline void NoteCovered(const FixedPoint* p, int n, Surface& target) {
-    if (!target.TileSkipping()) return;
-    const Bounds b = BoundsOf(p, n);
-    target.NoteWritten(RowAt(b.minX), RowAt(b.minY), RowAt(b.maxX), RowAt(b.maxY));
+// Every polygon lights the tiles under its bounds b.
+inline void NoteCovered(const Bounds& b, Surface& target) {
+    if (target.TileSkipping()) target.NoteWritten(RowAt(b.minX), RowAt(b.minY), RowAt(b.maxX), RowAt(b.maxY));
 }
 
 // Walks the polygon p of n vertices onto target with walk, in bands of rows
@@ -19,7 +17,7 @@ void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, c
 // on the target's drawing threads when it is large, in one piece otherwise.
 // The pixels are the same either way.
 inline void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Surface& target, const SpanConstants& k) {
-    NoteCovered(p, n, target);
+    NoteCovered(BoundsOf(p, n), target);
     if (target.Bands())
         WalkBanded(walk, p, n, target, k);
     else

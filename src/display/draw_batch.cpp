@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/band_pool.h"
+#include "display/banded_walk.h"
 
 namespace orv {
 
@@ -26,6 +27,7 @@ void DrawBatch::Open() {
 
 void DrawBatch::Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanConstants& k) {
     const Bounds b = BoundsOf(p, n);
+    NoteCovered(b, m_target);
     const int64_t top = std::max<int64_t>(RowAt(b.minY), 0);
     const int64_t end = std::min<int64_t>(RowAt(b.maxY), m_target.Height());
     if (top >= end) return;  // no row of the target

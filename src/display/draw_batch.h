@@ -28,7 +28,8 @@ public:
     // Opens when the target has more than one drawing thread; stays closed
     // otherwise, so the polygons are drawn at once.
     void Open();
-    // Holds the polygon p of n <= 4 vertices, walked with walk and k.
+    // Holds the polygon p of n <= 4 vertices, walked with walk and k, and
+    // lights the target's tiles under it.
     void Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanConstants& k);
     // Draws every polygon held and closes.
     void Finish();

@@ -128,7 +128,6 @@ void Rasterizer::Walk(const FixedPoint* p, int n, const SpanConstants& k) const 
         WalkInBands(m_span.walk, p, n, m_target, k);
         return;
     }
-    NoteCovered(p, n, m_target);
     m_batch.Add(m_span.walk, p, n, k);
 }
 
