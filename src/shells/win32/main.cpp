@@ -66,7 +66,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             case orv::LaunchMode::Options: {
                 // The dialog ends as by cancel: nothing written.
                 static orv::EndRequest endRequest([] { PostQuitMessage(0); });
-                return orv::RunOptionsDialog();
+                return orv::RunOptionsDialog(launch.dialogOwner);
             }
         }
     } catch (const std::exception& e) {

@@ -31,6 +31,10 @@ constexpr size_t kRowCount = std::size(kSettingsTable);
 // Where the bars start before the load step sets them, as designed.
 constexpr int kStart[] = {5, 100, 2};
 
+// How often the dialog looks whether its owner is still there.
+constexpr UINT_PTR kOwnerWatch = 1;
+constexpr UINT kOwnerWatchMs = 200;
+
 enum class Kind { Label, CenteredLabel, Check, Text, Scroll, Button };
 
 // Every control as designed: pixels at 96 dots per inch, colours as RGB.
@@ -89,7 +93,8 @@ std::wstring Shown(const std::string& text) {
 
 }  // namespace
 
-Form2::Form2(RegistryStore& store) : m_store(store), m_black(CreateSolidBrush(RGB(0, 0, 0))) {
+Form2::Form2(RegistryStore& store, HWND owner)
+    : m_store(store), m_owner(owner), m_black(CreateSolidBrush(RGB(0, 0, 0))) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -103,13 +108,16 @@ Form2::Form2(RegistryStore& store) : m_store(store), m_black(CreateSolidBrush(RG
     // A fixed single border with a close box only; placed where the system puts new windows.
     m_window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, kCaption,
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth,
-                               kClientHeight, nullptr, nullptr, instance, this);
+                               kClientHeight, m_owner, nullptr, instance, this);
     if (!m_window) throw Failure("the options dialog cannot be created");
     CreateControls();
     Layout(DpiOf(m_window));
 }
 
 Form2::~Form2() {
+    // A disabled owner would stay so after this program ends.
+    ReleaseOwner();
+    m_ended = true;  // the window's end below is no way out of the dialog
     if (m_window) DestroyWindow(m_window);
     if (m_labelFont) DeleteObject(m_labelFont);
     if (m_controlFont) DeleteObject(m_controlFont);
@@ -278,11 +286,24 @@ void Form2::Command4_Click() {
 void Form2::End() {
     if (m_ended) return;
     m_ended = true;
+    // The owner first, so that it and not some other window becomes active.
+    ReleaseOwner();
     ShowWindow(m_window, SW_HIDE);
     PostQuitMessage(0);
 }
 
+void Form2::ReleaseOwner() {
+    if (!m_ownerDisabled) return;
+    m_ownerDisabled = false;
+    EnableWindow(m_owner, TRUE);
+}
+
 void Form2::Run() {
+    if (m_owner && !m_ended) {
+        EnableWindow(m_owner, FALSE);
+        m_ownerDisabled = true;
+        SetTimer(m_window, kOwnerWatch, kOwnerWatchMs, nullptr);
+    }
     ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
     MSG msg;
@@ -368,6 +389,18 @@ LRESULT Form2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             End();
             return 0;
+        case WM_TIMER:
+            // The dialog goes with the window that owns it, as the preview
+            // with its parent; Windows may have taken the window already.
+            if (wParam == kOwnerWatch && !IsWindow(m_owner)) {
+                m_ownerDisabled = false;
+                End();
+            }
+            return 0;
+        case WM_DESTROY:
+            // Windows ends an owned window with its owner: so ends the dialog.
+            End();
+            return 0;
         default:
             break;
     }
@@ -384,12 +417,13 @@ LRESULT CALLBACK Form2::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     return self ? self->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
-int RunOptionsDialog() {
+int RunOptionsDialog(uintptr_t ownerHandle) {
+    HWND owner = reinterpret_cast<HWND>(ownerHandle);
+    if (owner && !IsWindow(owner)) owner = nullptr;
     RegistryStore store;
-    Form2 form(store);
+    Form2 form(store, owner);
     const std::vector<Form2::Refused> refused = form.Load();
-    if (!refused.empty())
-        MessageBoxW(nullptr, Form2::RefusedMessage(refused).c_str(), kCaption, MB_OK | MB_ICONWARNING);
+    if (!refused.empty()) MessageBoxW(owner, Form2::RefusedMessage(refused).c_str(), kCaption, MB_OK | MB_ICONWARNING);
     form.Run();
     return 0;
 }
