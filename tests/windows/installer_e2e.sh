@@ -6,7 +6,7 @@
 set -euo pipefail
 setup=$1
 scr=$2
-wine_run=$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-run
+wine_run=$(cd "$(dirname "$0")/../.." && pwd)/scripts/lib/wine-run
 fail() { echo "FAIL: $*" >&2; exit 1; }
 query() { "$wine_run" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v v="$2" '$1 == v {$1 = $2 = ""; sub(/^  */, ""); print}'; }
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orvandel'
