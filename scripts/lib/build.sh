@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The scripts' one way to configure and build, sourced by each of them from
 # the top of the tree. ORVANDEL_JOBS sets the parallel jobs for every build
 # (default: every processor).
@@ -13,10 +14,10 @@ jobs=${ORVANDEL_JOBS:-$(nproc)}
 export ORVANDEL_JOBS=$jobs
 
 build_tree() {
-    local dir=$1 args=() targets=()
+    local dir=$1 args=() targets=() t
     shift
     while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("$1"); shift; done
-    [ $# -gt 0 ] && shift
+    if [ $# -gt 0 ]; then shift; fi
     for t in "$@"; do targets+=(--target "$t"); done
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release ${args[@]+"${args[@]}"} >/dev/null
     cmake --build "$dir" -j "$jobs" ${targets[@]+"${targets[@]}"}
