@@ -1,7 +1,7 @@
 ; The Orvandel screen saver's installer: orvandel.scr into the system folder
 ; where the Screen Saver settings look, an uninstaller listed in Apps and
 ; Features (Add or Remove Programs), and, as a choice, Orvandel as the current
-; screen saver. Built on Linux by scripts/package-windows:
+; screen saver. Built on Linux by scripts/build-windows:
 ;   makensis -DSCR=path\orvandel.scr -DICON=path\orvandel.ico -DOUTFILE=path\orvandel-setup.exe orvandel.nsi
 Unicode true
 Target amd64-unicode

@@ -10,7 +10,7 @@ setup=$1
 scr=$2
 preview_parent=$3
 file_holder=$4
-wine_run=$(cd "$(dirname "$0")/../.." && pwd)/scripts/wine-run
+wine_run=$(cd "$(dirname "$0")/../.." && pwd)/scripts/lib/wine-run
 # The preview needs the display the stage shares (scripts/test-windows).
 [ -z "${ORVANDEL_DISPLAY:-}" ] || export DISPLAY=$ORVANDEL_DISPLAY
 work=$(mktemp -d)
