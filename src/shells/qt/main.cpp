@@ -9,9 +9,9 @@
 #include <QWindow>
 
 #include "shells/qt/entry.h"
-#include "shells/qt/instance_lock.h"
+#include "shells/posix/instance_lock.h"
 #include "shells/qt/options_mode.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 #include "shells/qt/show_window.h"
 #include "shells/qt/toolkit_start.h"
 #include "shells/x11/hosted_main.h"

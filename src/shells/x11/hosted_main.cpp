@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 
 #include "shells/qt/qt_text_renderer.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 #include "shells/x11/hosted_host.h"
 #include "shells/x11/hosted_signals.h"
 #include "shells/x11/override_settings.h"
