@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <QGuiApplication>
 
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 #include "shells/posix/settings_store.h"
 #include "shells/x11/hosted_host.h"
 #include "shells/x11/hosted_signals.h"

@@ -1,3 +1,6 @@
+// The Linux program's one entry: the hosted saver when a screen-saver host asks for
+// it, else the switch decides between the desktop show, the preview and the
+// options dialog.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
