@@ -27,7 +27,7 @@ namespace {
     _exit(status);
 }
 
-// Qt draws text and reads the title picture, nothing else: on its offscreen
+// Qt draws text, nothing else: on its offscreen
 // platform it can make no window and never talks to a display server, so
 // neither a Wayland session nor a missing Qt platform plugin for X moves it
 // off the host's X window. Qt's warnings about the environment stay out of
