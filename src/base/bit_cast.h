@@ -1,12 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstring>
 #include <type_traits>
-#include <version>
-
-#if defined(__cpp_lib_bit_cast)
-#include <bit>
-#endif
 
 namespace orv {
 

@@ -1,5 +1,6 @@
 #include "base/exact_math_fixed.h"
 
+#include <bit>
 #include <cassert>
 #include <cstring>
 
