@@ -1,0 +1,84 @@
+// The page's way into the show: plain C functions its script calls.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "base/setting_text.h"
+#include "base/settings_table.h"
+#include "show/host.h"
+#include "show/memory_settings.h"
+#include "web/web_show.h"
+
+namespace {
+
+orv::MemorySettings g_settings;
+std::unique_ptr<orv::WebShow> g_show;
+std::string g_text;
+
+}  // namespace
+
+extern "C" {
+
+// A stored setting's text, before orv_start; keys not given read as defaults.
+EMSCRIPTEN_KEEPALIVE void orv_set_setting(const char* key, const char* text) {
+    g_settings.WriteSettings({{key, text}});
+}
+
+// 1 when the show can use the text as the setting's value (the rule of the
+// settings file: a number that fits), and the dialog's range holds it.
+EMSCRIPTEN_KEEPALIVE int orv_setting_in_range(const char* key, const char* text) {
+    const orv::SettingSpec* spec = orv::FindSetting(key);
+    const auto v = orv::SettingInteger16(text);
+    return spec && v && *v >= spec->min && *v <= spec->max;
+}
+
+// 1 when the show can use the text at all (the settings file's rule).
+EMSCRIPTEN_KEEPALIVE int orv_setting_usable(const char* key, const char* text) {
+    return orv::FindSetting(key) && orv::SettingInteger16(text);
+}
+
+// The settings table as JSON, for the page's form.
+EMSCRIPTEN_KEEPALIVE const char* orv_settings_table() {
+    g_text = "[";
+    for (const orv::SettingSpec& s : orv::kSettingsTable) {
+        if (g_text.size() > 1) g_text += ',';
+        g_text += "{\"key\":\"" + std::string(s.key) + "\",\"name\":\"" + std::string(s.name) +
+                  "\",\"label\":\"" + std::string(s.label) + "\",\"default\":" + std::to_string(s.defaultValue) +
+                  ",\"min\":" + std::to_string(s.min) + ",\"max\":" + std::to_string(s.max) +
+                  ",\"recommended\":" + std::to_string(s.recommended) + ",\"small\":" + std::to_string(s.smallStep) +
+                  ",\"large\":" + std::to_string(s.largeStep) + ",\"check\":" +
+                  (s.control == orv::SettingControl::CheckBox ? "true" : "false") + "}";
+    }
+    g_text += "]";
+    return g_text.c_str();
+}
+
+// The pause the desktop shells end every frame with.
+EMSCRIPTEN_KEEPALIVE int orv_pause_ms() { return orv::kFramePauseMs; }
+
+// Loads and opens the show at width x height device pixels; frameMs 0 runs on
+// the page's clock, more on a virtual one. 1 when it runs.
+EMSCRIPTEN_KEEPALIVE int orv_start(int width, int height, unsigned seed, int frameMs) {
+    g_show = std::make_unique<orv::WebShow>(width, height, seed, frameMs, g_settings);
+    return g_show->Start();
+}
+
+// One frame; 0 once the show has ended.
+EMSCRIPTEN_KEEPALIVE int orv_frame() { return g_show && g_show->Frame(); }
+
+EMSCRIPTEN_KEEPALIVE void orv_resize(int width, int height) {
+    if (g_show) g_show->Resize(width, height);
+}
+
+EMSCRIPTEN_KEEPALIVE void orv_resumed() {
+    if (g_show) g_show->Resumed();
+}
+
+// Why the show did not start or stopped.
+EMSCRIPTEN_KEEPALIVE const char* orv_message() {
+    g_text = g_show ? g_show->Message() : std::string();
+    return g_text.c_str();
+}
+
+}  // extern "C"
