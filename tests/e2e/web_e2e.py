@@ -94,7 +94,7 @@ def runner_picture(runner, work, frames, seed, settings=()):
 class WebDriver:
     """The few W3C WebDriver commands the test needs, over ChromeDriver's HTTP."""
 
-    def __init__(self, chromium, chromedriver, profile):
+    def __init__(self, chromium, chromedriver, profile, width=WIDTH, height=HEIGHT):
         self.port = free_port()
         self.process = subprocess.Popen([chromedriver, "--port=%d" % self.port], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
@@ -104,7 +104,7 @@ class WebDriver:
                 break
             except OSError:
                 time.sleep(0.1)
-        args = ["--headless", "--force-color-profile=srgb", "--window-size=%d,%d" % (WIDTH, HEIGHT),
+        args = ["--headless", "--force-color-profile=srgb", "--window-size=%d,%d" % (width, height),
                 "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + profile]
@@ -113,9 +113,9 @@ class WebDriver:
         session = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
             "browserName": "chrome", "goog:chromeOptions": {"binary": chromium, "args": args}}}})
         self.session = "/session/" + session["sessionId"]
-        # The window's inside at exactly WIDTH x HEIGHT device pixels, whatever the window's frame takes.
+        # The window's inside at exactly width x height device pixels, whatever the window's frame takes.
         self.cdp("Emulation.setDeviceMetricsOverride",
-                 {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+                 {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
     def cdp(self, command, params):
         return self.call("POST", self.session + "/goog/cdp/execute", {"cmd": command, "params": params})
@@ -182,6 +182,16 @@ def fixed_run(driver, base, query, what):
     return canvas_rgb(driver)
 
 
+def serve(site):
+    """A local static server for the site in a thread of its own; returns it and the page's address."""
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=site)
+    handler.func.extensions_map = {**handler.func.extensions_map, ".wasm": "application/wasm"}
+    handler.func.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/index.html" % server.server_address[1]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-web", required=True)
@@ -192,12 +202,7 @@ def main():
     chromedriver = shutil.which("chromedriver") or fail("no chromedriver on the PATH")
     subprocess.run([options.build_web, options.site], check=True, stdout=subprocess.DEVNULL)
 
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=options.site)
-    handler.func.extensions_map = {**handler.func.extensions_map, ".wasm": "application/wasm"}
-    handler.func.log_message = lambda *args: None
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    server, base = serve(options.site)
 
     work = tempfile.mkdtemp(prefix="web_e2e.")
     driver = WebDriver(chromium, chromedriver, os.path.join(work, "profile"))
@@ -212,6 +217,23 @@ def main():
         first = driver.screenshot()
         time.sleep(1.5)
         check(driver.screenshot() != first, "the show animates: two screenshots differ")
+        # A hidden tab draws nothing: another tab in front for two seconds, then the show's again.
+        show_tab = driver.call("GET", driver.session + "/window")
+        # The frame counts when the page went out of sight and when it came back.
+        driver.js("window.hiddenAt = [];"
+                  "document.addEventListener('visibilitychange', () => window.hiddenAt.push(window.orvandel.counts.frames));")
+        other = driver.call("POST", driver.session + "/window/new", {"type": "tab"})["handle"]
+        driver.call("POST", driver.session + "/window", {"handle": other})
+        time.sleep(2)
+        driver.call("POST", driver.session + "/window", {"handle": show_tab})
+        driver.wait("return window.hiddenAt.length === 2;", "the tab hidden and shown again", 10)
+        hidden = driver.js("return window.hiddenAt;")
+        check(hidden[0] == hidden[1], "a hidden tab draws no frames (%s frames at hiding and showing)" % hidden)
+        driver.wait("return window.orvandel.counts.frames > %d;" % (hidden[1] + 5), "the frames to go on", 10)
+        check(True, "the frames go on when it is shown")
+        driver.call("POST", driver.session + "/window", {"handle": other})
+        driver.call("DELETE", driver.session + "/window")
+        driver.call("POST", driver.session + "/window", {"handle": show_tab})
 
         # The same bytes as the headless runner, with the WebGL 2 presenter and the 2D one.
         width, height, expected = runner_picture(options.runner, work, 300, 3)

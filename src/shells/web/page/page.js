@@ -326,7 +326,17 @@
       say('This browser cannot draw into a canvas, which the show needs.');
       return;
     }
-    Module.presentFrame = (heap, pixels, w, h, boxes) => presenter.present(heap, pixels, w, h, boxes);
+    // What the page has done, for checks and measurements: frames presented,
+    // milliseconds spent handing pixels to the canvas, and the first frame's
+    // time from the start of the page's load.
+    const counts = { frames: 0, presentMs: 0, firstFrameMs: null };
+    Module.presentFrame = (heap, pixels, w, h, boxes) => {
+      const at = performance.now();
+      presenter.present(heap, pixels, w, h, boxes);
+      const end = performance.now();
+      counts.presentMs += end - at;
+      if (counts.firstFrameMs === null) counts.firstFrameMs = end;
+    };
     const pauseMs = Module._orv_pause_ms();
     let frameId = 0, lastEnd = -Infinity, framesLeft = query.frames, size = null;
 
@@ -377,6 +387,7 @@
         return;
       }
       lastEnd = performance.now();
+      ++counts.frames;
       if (fixedRun && framesLeft === 0) {
         setState('done');
         return;
@@ -391,6 +402,7 @@
 
     window.orvandel = {
       presenter: presenter.name,
+      counts,
       // The canvas's pixels as base64 RGBA, top row first, for checking a fixed run.
       canvasPixels() {
         const bytes = presenter.read();
