@@ -237,7 +237,7 @@ def main():
 
         # The same bytes as the headless runner, with the WebGL 2 presenter and the 2D one.
         width, height, expected = runner_picture(options.runner, work, 300, 3)
-        for hash_, name in (("", "webgl2"), ("#2d", "2d")):
+        for hash_, name in (("", "2d"), ("#webgl2", "webgl2")):
             got = fixed_run(driver, base, "?seed=3&frames=300" + hash_, "seed 3, 300 frames, " + name)
             check(driver.js("return window.orvandel.presenter;") == name, "the %s presenter drew" % name)
             check(got == expected, "seed 3 frame 300 (%s) equals the runner's byte for byte" % name)

@@ -83,9 +83,12 @@
   }
 
   // ---- Presenting: the changed boxes of the show's XRGB pixels onto the
-  // canvas, one copy each. A WebGL 2 texture takes them straight from the
-  // module's memory and a shader puts the channels in order; without WebGL 2,
-  // the 2D canvas, which needs them as RGBA first.
+  // canvas. The 2D canvas takes them as RGBA, put in order in one pass into
+  // its image and handed over with putImageData. A WebGL 2 texture could take
+  // them straight from the module's memory, a shader putting the channels in
+  // order, but without a graphics processor (the browser drawing WebGL in
+  // software) it costs five times the processor time of the 2D canvas at
+  // 1920 x 1080: it is there behind #webgl2, to measure where there is one.
   function glPresenter(keep) {
     const gl = canvas.getContext('webgl2', {
       alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
@@ -320,16 +323,17 @@
       return;
     }
     const fixedRun = query.frames !== null;
-    const presenter = (window.location.hash === '#2d' ? null : glPresenter(fixedRun)) || canvas2dPresenter();
+    const presenter = (window.location.hash === '#webgl2' && glPresenter(fixedRun)) || canvas2dPresenter();
     if (!presenter) {
       setState('unsupported');
       say('This browser cannot draw into a canvas, which the show needs.');
       return;
     }
-    // What the page has done, for checks and measurements: frames presented,
-    // milliseconds spent handing pixels to the canvas, and the first frame's
+    // What the page has done, for checks and measurements: frames run, the
+    // milliseconds they took (the handing over included), the milliseconds
+    // spent handing pixels to the canvas, and the first frame's
     // time from the start of the page's load.
-    const counts = { frames: 0, presentMs: 0, firstFrameMs: null };
+    const counts = { frames: 0, frameMs: 0, presentMs: 0, firstFrameMs: null };
     Module.presentFrame = (heap, pixels, w, h, boxes) => {
       const at = performance.now();
       presenter.present(heap, pixels, w, h, boxes);
@@ -382,11 +386,13 @@
           Module._orv_resize(size[0], size[1]);
         }
       }
+      const frameStart = performance.now();
       if (!Module._orv_frame()) {
         stop();
         return;
       }
       lastEnd = performance.now();
+      counts.frameMs += lastEnd - frameStart;
       ++counts.frames;
       if (fixedRun && framesLeft === 0) {
         setState('done');
