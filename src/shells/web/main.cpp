@@ -8,6 +8,7 @@
 #include "base/settings_table.h"
 #include "show/host.h"
 #include "show/memory_settings.h"
+#include "show/show_seed.h"
 #include "web/web_show.h"
 
 namespace {
@@ -57,11 +58,12 @@ EMSCRIPTEN_KEEPALIVE const char* orv_settings_table() {
 // The pause the desktop shells end every frame with.
 EMSCRIPTEN_KEEPALIVE int orv_pause_ms() { return orv::kFramePauseMs; }
 
-// Loads and opens the show at width x height device pixels; frameMs 0 runs on
-// the page's clock, more on a virtual one. 1 when it runs.
-EMSCRIPTEN_KEEPALIVE int orv_start(int width, int height, unsigned seed, int frameMs) {
-    g_show = std::make_unique<orv::WebShow>(width, height, seed, frameMs, g_settings);
-    return g_show->Start();
+// Starts the show at width x height device pixels with the address's seed,
+// or without one (hasSeed 0) by the seed rule of every shell; frameMs 0 runs
+// on the page's clock, more on a virtual one. 1 when it runs.
+EMSCRIPTEN_KEEPALIVE int orv_start(int width, int height, int hasSeed, unsigned seed, int frameMs) {
+    g_show = std::make_unique<orv::WebShow>(width, height, frameMs, g_settings);
+    return g_show->Start(hasSeed ? seed : orv::ShowSeed());
 }
 
 // One frame; 0 once the show has ended.

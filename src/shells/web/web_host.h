@@ -6,18 +6,14 @@
 
 namespace orv {
 
-// Raised by WebHost::EndProgram: a page cannot end its process, so the show's
-// end goes back to the frame call, which tells the page.
-struct ShowEnded {
-    int status;
-};
-
 // The host seam in a browser page. The clock is the page's (a tab hidden and
 // shown again counts the hidden time as one pacing pause, as the hosted saver
 // counts a stop), or a virtual one on which every frame lasts frameMs; the
 // browser's animation callback paces the frames, so PaceFrame waits for
 // nothing on the page's clock. Present hands the changed parts of the primary
-// surface to the page's script, which uploads them to the canvas.
+// surface to the page's script, which uploads them to the canvas. A page
+// cannot end its process: ending the program throws ProgramEnded back to the
+// call into the show, which tells the page.
 class WebHost : public Host {
 public:
     // frameMs 0: the page's clock; more: the virtual clock.
@@ -43,7 +39,7 @@ public:
     void StartVirtualClock() { m_virtualNow += static_cast<uint32_t>(m_frameMs); }
 
 protected:
-    void DoEndProgram(int status) override { throw ShowEnded{status}; }
+    void DoEndProgram(int status) override { throw ProgramEnded{status}; }
 
 private:
     int m_width, m_height, m_frameMs;

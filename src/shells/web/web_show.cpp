@@ -3,55 +3,47 @@
 #include <exception>
 #include <utility>
 
-#include "show/follow_display.h"
-#include "show/main_loop.h"
 #include "show/title_picture.h"
 
 namespace orv {
 
-WebShow::WebShow(int width, int height, uint32_t seed, int frameMs, MemorySettings settings)
-    : m_host(width, height, frameMs), m_settings(std::move(settings)), m_seed(seed), m_show(m_host, m_settings) {}
+WebShow::WebShow(int width, int height, int frameMs, MemorySettings settings)
+    : m_host(width, height, frameMs), m_settings(std::move(settings)), m_door(m_host, m_settings) {}
 
-bool WebShow::Start() {
-    try {
-        LoadShow(m_show, m_seed, EmbeddedTitlePicture(), &m_text, &m_bands);
-    } catch (const std::exception& e) {
-        m_message = std::string("The show could not start: ") + e.what();
-        return false;
-    }
-    m_running = Guarded([this] { BeginShow(m_show); });
+bool WebShow::Start(uint32_t seed) {
+    const EmbeddedTitlePicture title;
+    m_running = Guarded([&] {
+        m_door.Start({.title = title,
+                      .text = &m_text,
+                      .seed = seed,
+                      .drawThreads = 1,
+                      .failed = [this](const char* what) { m_message = std::string("The show stopped: ") + what; }});
+    });
     if (m_running && m_host.Virtual()) m_host.StartVirtualClock();
     return m_running;
 }
 
-bool WebShow::Frame() { return m_running && (m_running = Guarded([this] { RunFrame(m_show); })); }
-
-template <class Step>
-bool WebShow::Guarded(const Step& step) {
-    // The show's one failure handler, as Main has it; its end comes back here.
-    try {
-        try {
-            step();
-            return true;
-        } catch (const std::exception& e) {
-            m_message = std::string("The show stopped: ") + e.what();
-        }
-        HandleShowFailure(m_show);
-    } catch (const ShowEnded& ended) {
-        if (m_message.empty()) m_message = "The show ended with status " + std::to_string(ended.status) + ".";
-    }
-    return false;
-}
+bool WebShow::Frame() { return m_running && (m_running = Guarded([this] { m_door.Frame(); })); }
 
 void WebShow::Resize(int width, int height) {
     if (!m_running || (width == m_host.DisplayWidth() && height == m_host.DisplayHeight())) return;
     m_host.SetDisplaySize(width, height);
+    m_running = Guarded([this] { m_door.Resize(); });
+}
+
+template <class Step>
+bool WebShow::Guarded(const Step& step) {
     try {
-        FollowDisplaySize(m_show);
+        step();
+        return true;
+    } catch (const ProgramEnded& ended) {
+        // The show's failure handler ran and ended the show.
+        if (m_message.empty()) m_message = "The show ended with status " + std::to_string(ended.status) + ".";
     } catch (const std::exception& e) {
-        m_message = std::string("The show stopped: ") + e.what();
-        m_running = false;
+        // Making the display objects, before the show's handler is armed.
+        m_message = std::string("The show could not go on: ") + e.what();
     }
+    return false;
 }
 
 }  // namespace orv

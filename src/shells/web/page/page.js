@@ -352,8 +352,9 @@
       size = devicePixels();
       canvas.width = size[0];
       canvas.height = size[1];
-      const seed = query.seed !== null ? query.seed : fixedRun ? 1 : Date.now() % 4294967296;
-      if (!Module._orv_start(size[0], size[1], seed, fixedRun ? query.frameMs : 0)) {
+      // A fixed run without a seed takes the runner's, 1; the live show the seed rule's.
+      const seed = query.seed !== null ? query.seed : 1;
+      if (!Module._orv_start(size[0], size[1], query.seed !== null || fixedRun, seed, fixedRun ? query.frameMs : 0)) {
         stop();
         return false;
       }
