@@ -3,7 +3,9 @@
 driven through ChromeDriver: it loads and animates; a fixed run's canvas is
 the headless runner's picture byte for byte (with either presenter); a
 setting saved in the form is there after a reload and changes the show; a bad
-address line is refused with a line; the full-screen control and a click.
+address value is refused with a line; a hidden tab draws no frames; the
+full-screen control and a click; a browser without WebAssembly or a canvas
+gets a plain line.
 
     web_e2e.py --build-web scripts/build-web --site DIR --runner orvandel-render
 """
@@ -299,6 +301,17 @@ def main():
             {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
         driver.wait("return document.fullscreenElement === null;", "a click to end full screen", 10)
         check(driver.state() == "running", "a click ends full screen and the show goes on in the page")
+
+        # A browser without WebAssembly, or without a canvas to draw in, gets a plain line.
+        for hide, line in (("delete window.WebAssembly;", "This browser has no WebAssembly, which the show needs."),
+                           ("HTMLCanvasElement.prototype.getContext = () => null;",
+                            "This browser cannot draw into a canvas, which the show needs.")):
+            script = driver.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": hide})["identifier"]
+            driver.go("about:blank")
+            driver.go(base)
+            driver.wait("return document.documentElement.dataset.show === 'unsupported';", "the plain line", 30)
+            check(driver.js("return document.getElementById('lines').textContent;") == line, line)
+            driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
     finally:
         driver.close()
         server.shutdown()

@@ -209,18 +209,21 @@
       label.innerHTML = '<span class="ja"></span> <span class="en"></span>';
       label.querySelector('.ja').textContent = s.label;
       label.querySelector('.en').textContent = `(${s.name}, ${s.key})`;
-      row.appendChild(label);
       if (s.check) {
+        // A check box, whose third, greyed state stands for 2 as in the dialog.
         const box = document.createElement('input');
         box.type = 'checkbox';
         box.id = 'set-' + s.key;
         box.addEventListener('change', () => { box.indeterminate = false; });
+        row.classList.add('check');
         row.appendChild(box);
+        row.appendChild(label);
         controls[s.key] = {
           get: () => (box.indeterminate ? 2 : box.checked ? 1 : 0),
           set: (v) => { box.checked = v === 1; box.indeterminate = v === 2; },
         };
       } else {
+        row.appendChild(label);
         const bar = document.createElement('input');
         bar.type = 'range';
         bar.id = 'set-' + s.key;
