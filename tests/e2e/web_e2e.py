@@ -237,6 +237,17 @@ def main():
         driver.call("DELETE", driver.session + "/window")
         driver.call("POST", driver.session + "/window", {"handle": show_tab})
 
+        # The window changes size and the device has two pixels to a CSS pixel: the show follows.
+        driver.cdp("Emulation.setDeviceMetricsOverride", {"width": 640, "height": 400, "deviceScaleFactor": 2,
+                                                          "mobile": False})
+        frames = driver.js("return window.orvandel.counts.frames;")
+        driver.wait("const c = document.getElementById('show');"
+                    "return c.width === 1280 && c.height === 800 && window.orvandel.counts.frames > %d;" % (frames + 10),
+                    "the show at the new size", 20)
+        check(driver.state() == "running", "the show follows the window to 1280x800 device pixels and goes on")
+        driver.cdp("Emulation.setDeviceMetricsOverride", {"width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1,
+                                                          "mobile": False})
+
         # The same bytes as the headless runner, with the WebGL 2 presenter and the 2D one.
         width, height, expected = runner_picture(options.runner, work, 300, 3)
         for hash_, name in (("", "2d"), ("#webgl2", "webgl2")):
