@@ -16,7 +16,6 @@ import argparse
 import gzip
 import os
 import resource
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -73,11 +72,7 @@ def main():
     runner = (after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime) / FRAMES
     print("runner, one thread:      %6.2f ms of processor time a frame" % (runner * 1000))
 
-    server, base = web_e2e.serve(options.site)
-    work = tempfile.mkdtemp(prefix="web_figures.")
-    driver = web_e2e.WebDriver(shutil.which("chromium"), shutil.which("chromedriver"), os.path.join(work, "p"),
-                               WIDTH, HEIGHT)
-    try:
+    with web_e2e.browser(options.site, WIDTH, HEIGHT) as (driver, base, _):
         for hash_, name in (("", "2d"), ("#webgl2", "webgl2")):
             driver.go("about:blank")
             cpu, wall = tree_cpu_seconds(driver.process.pid), time.monotonic()
@@ -100,10 +95,6 @@ def main():
         cpu = tree_cpu_seconds(driver.process.pid) - cpu
         print("page, live show, %-7s %6.2f ms of processor time a frame, %.1f frames a second"
               % (driver.js("return window.orvandel.presenter;"), cpu / frames * 1000, frames / options.live_seconds))
-    finally:
-        driver.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

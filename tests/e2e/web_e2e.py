@@ -11,6 +11,7 @@ gets a plain line.
 """
 import argparse
 import base64
+import contextlib
 import functools
 import http.server
 import json
@@ -194,21 +195,33 @@ def serve(site):
     return server, "http://127.0.0.1:%d/index.html" % server.server_address[1]
 
 
+@contextlib.contextmanager
+def browser(site, width=WIDTH, height=HEIGHT):
+    """The site on a local server and headless Chromium on a fresh profile: (driver, the page's address, a
+    scratch folder), all gone afterwards."""
+    chromium = shutil.which("chromium") or fail("no chromium on the PATH")
+    chromedriver = shutil.which("chromedriver") or fail("no chromedriver on the PATH")
+    server, base = serve(site)
+    work = tempfile.mkdtemp(prefix="web_e2e.")
+    driver = None
+    try:
+        driver = WebDriver(chromium, chromedriver, os.path.join(work, "profile"), width, height)
+        yield driver, base, work
+    finally:
+        if driver:
+            driver.close()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-web", required=True)
     parser.add_argument("--site", required=True)
     parser.add_argument("--runner", required=True)
     options = parser.parse_args()
-    chromium = shutil.which("chromium") or fail("no chromium on the PATH")
-    chromedriver = shutil.which("chromedriver") or fail("no chromedriver on the PATH")
     subprocess.run([options.build_web, options.site], check=True, stdout=subprocess.DEVNULL)
-
-    server, base = serve(options.site)
-
-    work = tempfile.mkdtemp(prefix="web_e2e.")
-    driver = WebDriver(chromium, chromedriver, os.path.join(work, "profile"))
-    try:
+    with browser(options.site) as (driver, base, work):
         # Loads and animates, at the device's pixels.
         driver.go(base)
         driver.wait("return document.documentElement.dataset.show === 'running';", "the show to run", 60)
@@ -323,10 +336,6 @@ def main():
             driver.wait("return document.documentElement.dataset.show === 'unsupported';", "the plain line", 30)
             check(driver.js("return document.getElementById('lines').textContent;") == line, line)
             driver.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
-    finally:
-        driver.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

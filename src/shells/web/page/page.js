@@ -313,8 +313,11 @@
     });
   }
 
-  // ---- The show, a frame for every animation callback at the show's pace:
-  // never sooner than the desktop shells' pause after the previous frame's end.
+  // ---- The show, a frame for an animation callback at the show's pace: the
+  // desktop shells start a frame the pause after the previous one ended, and
+  // the page takes the display's refresh nearest that time (a frame is due
+  // when less than half a refresh is left to it), so a display faster than
+  // the show skips refreshes and a slower one sets the pace itself.
   function run() {
     const table = JSON.parse(Module.UTF8ToString(Module._orv_settings_table()));
     const query = readQuery(table);
@@ -370,15 +373,22 @@
       cancelAnimationFrame(frameId);
       frameId = 0;
     };
-    const tick = () => {
+    let lastCallback = null, refresh = 1000 / 60;
+    const tick = (callbackTime) => {
       frameId = 0;
+      // The refresh interval: the shortest gap between callbacks, followed
+      // slowly upwards, as a frame that takes longer than a refresh skips one.
+      if (lastCallback !== null) {
+        const gap = Math.min(50, Math.max(4, callbackTime - lastCallback));
+        refresh = gap < refresh ? gap : refresh + (gap - refresh) / 32;
+      }
+      lastCallback = callbackTime;
       if (document.hidden) return;
       if (fixedRun) {
         if (framesLeft === 0) return;
         --framesLeft;
       } else {
-        const now = performance.now();
-        if (now - lastEnd < pauseMs) {
+        if (performance.now() + refresh / 2 < lastEnd + pauseMs) {
           frameId = requestAnimationFrame(tick);
           return;
         }
@@ -406,6 +416,7 @@
     };
     const resume = () => {
       if (document.hidden || frameId || document.documentElement.dataset.show !== 'running') return;
+      lastCallback = null;
       Module._orv_resumed();
       frameId = requestAnimationFrame(tick);
     };
