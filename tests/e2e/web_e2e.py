@@ -289,12 +289,14 @@ def main():
         check(after == runner_picture(options.runner, work, 90, 5, ["O1=5", "C1=0"])[2],
               "and it is the runner's show with O1=5 C1=0")
         # The settings file's rule: a stored value that is not a number shows its default, named in a line.
-        driver.js("localStorage.setItem('O3', 'lots');")
+        # A number is read as the show reads it: rounded to nearest, ties to even.
+        driver.js("localStorage.setItem('O3', 'lots'); localStorage.setItem('O1', ' 20.5 ');")
         driver.go(base)
         driver.wait("return document.documentElement.dataset.show === 'running';", "the show with a bad stored value")
-        check(driver.js("return document.getElementById('set-O3').value;") == "6" and
-              "lots" in driver.js("return document.getElementById('lines').textContent;"),
-              "a stored value that is not a number shows its default and is named")
+        form = driver.js("return [document.getElementById('set-O1').value, document.getElementById('set-O3').value,"
+                         " document.getElementById('lines').textContent];")
+        check(form[:2] == ["20", "6"] and "lots" in form[2] and "20.5" not in form[2],
+              "a stored value that is not a number shows its default and is named; 20.5 reads as 20")
 
         # Bad address values are refused with a line.
         for query, line in (("?seed=abc", "seed wants a whole number from 0 to 4294967295, not 'abc'"),

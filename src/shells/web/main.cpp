@@ -1,6 +1,7 @@
 // The page's way into the show: plain C functions its script calls.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,17 +27,12 @@ EMSCRIPTEN_KEEPALIVE void orv_set_setting(const char* key, const char* text) {
     g_settings.WriteSettings({{key, text}});
 }
 
-// 1 when the show can use the text as the setting's value (the rule of the
-// settings file: a number that fits), and the dialog's range holds it.
-EMSCRIPTEN_KEEPALIVE int orv_setting_in_range(const char* key, const char* text) {
-    const orv::SettingSpec* spec = orv::FindSetting(key);
+// The whole number the show makes of a stored text by the settings file's
+// rule (rounded to nearest, ties to even, into 16 bits), or INT32_MIN for a
+// text it cannot use, which then reads as the default.
+EMSCRIPTEN_KEEPALIVE int orv_setting_integer(const char* text) {
     const auto v = orv::SettingInteger16(text);
-    return spec && v && *v >= spec->min && *v <= spec->max;
-}
-
-// 1 when the show can use the text at all (the settings file's rule).
-EMSCRIPTEN_KEEPALIVE int orv_setting_usable(const char* key, const char* text) {
-    return orv::FindSetting(key) && orv::SettingInteger16(text);
+    return v ? *v : INT32_MIN;
 }
 
 // The settings table as JSON, for the page's form.

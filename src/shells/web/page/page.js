@@ -51,6 +51,12 @@
     },
   };
 
+  // The whole number the show makes of a stored text, or null when it cannot use it.
+  function settingInteger(text) {
+    const v = Module.ccall('orv_setting_integer', 'number', ['string'], [text]);
+    return v === -2147483648 ? null : v;
+  }
+
   // ---- The address: ?seed=7&O1=20&C1=0, and &frames=300 (&frame-ms=16) for
   // a fixed run on the virtual clock. The same rules as the headless runner.
   function readQuery(table) {
@@ -71,7 +77,7 @@
         query.frameMs = whole(value, 1, 3600000);
         if (query.frameMs === null) query.errors.push(`frame-ms wants whole milliseconds from 1 to 3600000, not '${value}'`);
       } else if (setting) {
-        if (Module.ccall('orv_setting_usable', 'number', ['string', 'string'], [name, value])) query.settings[name] = value;
+        if (settingInteger(value) !== null) query.settings[name] = value;
         else query.errors.push(`${name} wants a number the show can use, not '${value}'`);
       } else {
         const keys = ['seed', 'frames', 'frame-ms'].concat(table.map((s) => s.key)).join(', ');
@@ -257,7 +263,8 @@
     setAll((s) => {
       const text = storage.read(s.key);
       if (text === null) return s.default;
-      if (Module.ccall('orv_setting_in_range', 'number', ['string', 'string'], [s.key, text])) return Math.round(Number(text.trim()));
+      const v = settingInteger(text);
+      if (v !== null && v >= s.min && v <= s.max) return v;
       refused.push(`${s.label} (${s.key}): "${text}"`);
       return s.default;
     });
