@@ -344,8 +344,8 @@
     }
     // What the page has done, for checks and measurements: frames run, the
     // milliseconds they took (the handing over included), the milliseconds
-    // spent handing pixels to the canvas, and the first frame's
-    // time from the start of the page's load.
+    // spent handing pixels to the canvas, and when the first frame was on
+    // the canvas, in milliseconds from the start of the page's load.
     const counts = { frames: 0, frameMs: 0, presentMs: 0, firstFrameMs: null };
     Module.presentFrame = (heap, pixels, w, h, boxes) => {
       const at = performance.now();
@@ -451,16 +451,16 @@
       });
       setUpFullScreen();
       if (Object.keys(query.settings).length) say('The settings in the address hold for this show; the form saves the stored ones.');
-      document.addEventListener('visibilitychange', () => {
-        if (document.hidden) {
-          cancelAnimationFrame(frameId);
-          frameId = 0;
-        } else {
-          resume();
-          holdScreen();
-        }
-      });
     }
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) {
+        cancelAnimationFrame(frameId);
+        frameId = 0;
+      } else {
+        resume();
+        holdScreen();
+      }
+    });
     if (start()) frameId = requestAnimationFrame(tick);
   }
 
