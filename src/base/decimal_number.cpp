@@ -87,7 +87,7 @@ std::optional<double> DecimalNumber(std::string_view s) {
     size_t i = 0;
     const bool negative = i < s.size() && s[i] == '-';
     if (negative || (i < s.size() && s[i] == '+')) ++i;
-    std::string digits;  // significant digits, leading zeros dropped
+    std::string digits;    // significant digits, leading zeros dropped
     int64_t exponent = 0;  // the value is digits * 10^exponent
     bool any = false, point = false, dropped = false;
     for (; i < s.size(); ++i) {
@@ -131,13 +131,17 @@ std::optional<double> DecimalNumber(std::string_view s) {
 
     BigInt num, den(1);
     for (char c : digits) num.MulAdd(10, static_cast<uint32_t>(c - '0'));
-    if (exponent > 0) num.MulPow10(static_cast<int>(exponent));
-    else den.MulPow10(static_cast<int>(-exponent));
+    if (exponent > 0)
+        num.MulPow10(static_cast<int>(exponent));
+    else
+        den.MulPow10(static_cast<int>(-exponent));
 
     // value = num / den = (q + rest) * 2^u with 2^53 <= q < 2^54 and rest in [0, 1).
     int u = num.Bits() - den.Bits() - 54;
-    if (u >= 0) den.ShiftLeft(u);
-    else num.ShiftLeft(-u);
+    if (u >= 0)
+        den.ShiftLeft(u);
+    else
+        num.ShiftLeft(-u);
     BigInt top = den;
     top.ShiftLeft(54);
     while (Compare(num, top) >= 0) den.ShiftLeft(1), top.ShiftLeft(1), ++u;

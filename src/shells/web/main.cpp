@@ -40,12 +40,12 @@ EMSCRIPTEN_KEEPALIVE const char* orv_settings_table() {
     g_text = "[";
     for (const orv::SettingSpec& s : orv::kSettingsTable) {
         if (g_text.size() > 1) g_text += ',';
-        g_text += "{\"key\":\"" + std::string(s.key) + "\",\"name\":\"" + std::string(s.name) +
-                  "\",\"label\":\"" + std::string(s.label) + "\",\"default\":" + std::to_string(s.defaultValue) +
+        g_text += "{\"key\":\"" + std::string(s.key) + "\",\"name\":\"" + std::string(s.name) + "\",\"label\":\"" +
+                  std::string(s.label) + "\",\"default\":" + std::to_string(s.defaultValue) +
                   ",\"min\":" + std::to_string(s.min) + ",\"max\":" + std::to_string(s.max) +
                   ",\"recommended\":" + std::to_string(s.recommended) + ",\"small\":" + std::to_string(s.smallStep) +
-                  ",\"large\":" + std::to_string(s.largeStep) + ",\"check\":" +
-                  (s.control == orv::SettingControl::CheckBox ? "true" : "false") + "}";
+                  ",\"large\":" + std::to_string(s.largeStep) +
+                  ",\"check\":" + (s.control == orv::SettingControl::CheckBox ? "true" : "false") + "}";
     }
     g_text += "]";
     return g_text.c_str();

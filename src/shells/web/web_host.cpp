@@ -9,9 +9,8 @@
 
 // The page's script uploads the boxes (left, top, right, bottom, in pixels) of
 // the surface's pixels, XRGB words of width per row.
-EM_JS(void, orv_present, (const uint32_t* pixels, int width, int height, const int* boxes, int count), {
-    Module.presentFrame(HEAPU8, pixels, width, height, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count));
-});
+EM_JS(void, orv_present, (const uint32_t* pixels, int width, int height, const int* boxes, int count),
+      { Module.presentFrame(HEAPU8, pixels, width, height, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count)); });
 
 namespace orv {
 
@@ -44,7 +43,8 @@ void WebHost::Present(Surface& primary) {
     }
     primary.Tiles().ClearChanged();
     if (!boxes.empty())
-        orv_present(primary.Row(0), primary.Width(), primary.Height(), boxes.data(), static_cast<int>(boxes.size() / 4));
+        orv_present(primary.Row(0), primary.Width(), primary.Height(), boxes.data(),
+                    static_cast<int>(boxes.size() / 4));
 }
 
 }  // namespace orv

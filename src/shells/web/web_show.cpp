@@ -12,18 +12,16 @@ WebShow::WebShow(int width, int height, int frameMs, MemorySettings settings)
 
 bool WebShow::Start(uint32_t seed) {
     const EmbeddedTitlePicture title;
-    m_running = Guarded([&] {
-        m_door.Start({.title = title,
-                      .text = &m_text,
-                      .seed = seed,
-                      .drawThreads = 1,
-                      .failed = [this](const char* what) { m_message = std::string("The show stopped: ") + what; }});
-    });
+    ShowStart start{.title = title, .text = &m_text, .seed = seed, .drawThreads = 1};
+    start.failed = [this](const char* what) { m_message = std::string("The show stopped: ") + what; };
+    m_running = Guarded([&] { m_door.Start(start); });
     if (m_running && m_host.Virtual()) m_host.StartVirtualClock();
     return m_running;
 }
 
-bool WebShow::Frame() { return m_running && (m_running = Guarded([this] { m_door.Frame(); })); }
+bool WebShow::Frame() {
+    return m_running && (m_running = Guarded([this] { m_door.Frame(); }));
+}
 
 void WebShow::Resize(int width, int height) {
     if (!m_running || (width == m_host.DisplayWidth() && height == m_host.DisplayHeight())) return;
