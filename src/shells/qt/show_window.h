@@ -3,7 +3,7 @@
 #include <QWindow>
 
 #include "shells/qt/qt_host.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 #include "shells/qt/screen_covers.h"
 #include "show/front_door.h"
 #include "show/settings_source.h"

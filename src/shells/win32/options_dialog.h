@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "options/options_model.h"
+
 namespace orv {
 
 class RegistryStore;
@@ -27,15 +29,11 @@ enum : int {
 // check boxes and three scroll bars, each bar mirrored by a number box, and
 // the buttons OK, cancel, defaults and recommended, placed as designed at 96
 // dots per inch and scaled to the monitor's. OK writes all six and ends the
-// dialog; every other way out ends it without writing.
+// dialog; every other way out ends it without writing. What it does with the
+// settings is the options model's; it holds the system's controls.
 class Form2 {
 public:
-    // A stored setting that is not a number, or that its control refuses;
-    // the control shows its default instead.
-    struct Refused {
-        std::string key;
-        std::string text;
-    };
+    using Refused = RefusedSetting;
 
     explicit Form2(RegistryStore& store);
     ~Form2();
@@ -57,6 +55,8 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void Layout(int dpi);
+    SettingValues Values() const;
+    void SetValues(const SettingValues& values);
     void SetScroll(int k, int value);
     void SetCheck(int k, int value);
     int CheckValue(int k) const;

@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <QGuiApplication>
 
-#include "shells/qt/qt_text_renderer.h"
-#include "shells/qt/settings_store.h"
+#include "shells/qt_text/qt_text_renderer.h"
+#include "shells/posix/settings_store.h"
 #include "shells/x11/hosted_host.h"
 #include "shells/x11/hosted_signals.h"
 #include "shells/x11/override_settings.h"
@@ -27,7 +27,7 @@ namespace {
     _exit(status);
 }
 
-// Qt draws text and reads the title picture, nothing else: on its offscreen
+// Qt draws text, nothing else: on its offscreen
 // platform it can make no window and never talks to a display server, so
 // neither a Wayland session nor a missing Qt platform plugin for X moves it
 // off the host's X window. Qt's warnings about the environment stay out of

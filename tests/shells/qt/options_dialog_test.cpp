@@ -21,10 +21,10 @@
 #include <QTimer>
 
 #include "base/settings_table.h"
-#include "config_home.h"
-#include "shells/qt/ini_text.h"
+#include "support/config_home.h"
+#include "shells/posix/ini_text.h"
 #include "shells/qt/options_mode.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 
 namespace orv {
 namespace {

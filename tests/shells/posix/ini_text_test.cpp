@@ -1,4 +1,4 @@
-#include "shells/qt/ini_text.h"
+#include "shells/posix/ini_text.h"
 
 #include <memory>
 #include <random>
@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "config_home.h"
+#include "support/config_home.h"
 
 namespace orv {
 namespace {

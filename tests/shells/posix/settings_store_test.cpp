@@ -1,4 +1,4 @@
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -24,7 +24,7 @@
 
 #include "base/failure.h"
 #include "base/setting_text.h"
-#include "config_home.h"
+#include "support/config_home.h"
 
 namespace orv {
 namespace {
