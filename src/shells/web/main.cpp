@@ -7,6 +7,7 @@
 
 #include "base/setting_text.h"
 #include "base/settings_table.h"
+#include "options/options_model.h"
 #include "show/host.h"
 #include "show/memory_settings.h"
 #include "show/show_seed.h"
@@ -18,13 +19,50 @@ orv::MemorySettings g_settings;
 std::unique_ptr<orv::WebShow> g_show;
 std::string g_text;
 
+// text as a JSON string.
+std::string Json(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
 }  // namespace
 
 extern "C" {
 
-// A stored setting's text, before orv_start; keys not given read as defaults.
+// The settings the next orv_start or orv_form_settings reads: none, then a
+// text per key given; keys not given read as defaults.
+EMSCRIPTEN_KEEPALIVE void orv_clear_settings() { g_settings.values.clear(); }
 EMSCRIPTEN_KEEPALIVE void orv_set_setting(const char* key, const char* text) {
     g_settings.WriteSettings({{key, text}});
+}
+
+// The options dialog's load step on the settings given, as JSON: the six
+// values its controls show, the dialog's message naming the refused ones (or
+// ""), and the default and recommended values its buttons set.
+EMSCRIPTEN_KEEPALIVE const char* orv_form_settings() {
+    const orv::LoadedSettings loaded = orv::LoadSettings(g_settings);
+    const auto list = [](const orv::SettingValues& values) {
+        std::string out = "[";
+        for (const int v : values) out += (out.size() > 1 ? "," : "") + std::to_string(v);
+        return out + "]";
+    };
+    g_text = "{\"values\":" + list(loaded.values) + ",\"defaults\":" + list(orv::DefaultValues()) +
+             ",\"recommended\":" + list(orv::RecommendedValues()) +
+             ",\"message\":" + Json(loaded.refused.empty() ? std::string() : orv::RefusedMessage(loaded.refused)) + "}";
+    return g_text.c_str();
 }
 
 // The whole number the show makes of a stored text by the settings file's

@@ -11,6 +11,8 @@
   function say(text) {
     const p = document.createElement('p');
     p.textContent = text;
+    p.title = 'A click puts this line away.';
+    p.addEventListener('click', () => p.remove());
     lines.appendChild(p);
     lines.hidden = false;
   }
@@ -257,22 +259,20 @@
       }
       rows.appendChild(row);
     }
-    const setAll = (pick) => { for (const s of table) controls[s.key].set(pick(s)); };
-    // The stored values the dialog's ranges hold; any other shows its default, named in one line.
-    const refused = [];
-    setAll((s) => {
+    const setAll = (values) => table.forEach((s, i) => controls[s.key].set(values[i]));
+    // The dialog's own load step on the stored texts: a value that is not a
+    // number, or that its control's range does not hold, shows its default
+    // and is named in the dialog's message.
+    Module._orv_clear_settings();
+    for (const s of table) {
       const text = storage.read(s.key);
-      if (text === null) return s.default;
-      const v = settingInteger(text);
-      if (v !== null && v >= s.min && v <= s.max) return v;
-      refused.push(`${s.label} (${s.key}): "${text}"`);
-      return s.default;
-    });
-    if (refused.length) {
-      say('保存されている次の設定は使えないため、既定の値で表示します。 (These stored settings cannot be used; the form shows their defaults.) ' + refused.join(', '));
+      if (text !== null) Module.ccall('orv_set_setting', null, ['string', 'string'], [s.key, text]);
     }
-    document.getElementById('defaults').addEventListener('click', () => setAll((s) => s.default));
-    document.getElementById('recommended').addEventListener('click', () => setAll((s) => s.recommended));
+    const loaded = JSON.parse(Module.UTF8ToString(Module._orv_form_settings()));
+    setAll(loaded.values);
+    if (loaded.message) say(loaded.message + '\n(These stored settings cannot be used: the form shows their defaults until it saves.)');
+    document.getElementById('defaults').addEventListener('click', () => setAll(loaded.defaults));
+    document.getElementById('recommended').addEventListener('click', () => setAll(loaded.recommended));
     form.addEventListener('submit', (event) => {
       event.preventDefault();
       const values = {};
@@ -358,6 +358,7 @@
     let frameId = 0, lastEnd = -Infinity, framesLeft = query.frames, size = null;
 
     const start = () => {
+      Module._orv_clear_settings();
       for (const s of table) {
         const text = s.key in query.settings ? query.settings[s.key] : storage.read(s.key);
         Module.ccall('orv_set_setting', null, ['string', 'string'], [s.key, text === null ? String(s.default) : text]);
