@@ -18,12 +18,12 @@
 // multiply-add (-ffp-contract=off), which double_double.h relies on.
 #include "base/exact_math.h"
 
-#include <bit>
 #include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
+#include "base/bit_cast.h"
 #include "base/double_double.h"
 #include "base/exact_math_internal.h"
 #include "base/exact_math_tables.h"
@@ -171,13 +171,13 @@ ORV_INLINE Approx InQuadrant(const Rotation& z, int quadrant, const Reduced& r) 
 
 // Ziv's rounding test: every number within err of hi + lo rounds to hi.
 ORV_INLINE bool Decided(const Approx& a) {
-    const uint64_t bits = std::bit_cast<uint64_t>(a.hi);
+    const uint64_t bits = BitCast<uint64_t>(a.hi);
     const uint64_t exponent = bits & 0x7ff0000000000000u;
     assert(exponent >= (uint64_t{64} << 52));
     // Half the spacing of the doubles at hi, or a quarter of the upper one
     // below a power of two; the rounding of fabs(lo) + err can only raise it
     // past that bound, never lower it under.
-    double half = std::bit_cast<double>(exponent - (uint64_t{53} << 52));
+    double half = BitCast<double>(exponent - (uint64_t{53} << 52));
     if ((bits & 0x000fffffffffffffu) == 0) half *= 0.5;
     return std::fabs(a.lo) + a.err < half;
 }

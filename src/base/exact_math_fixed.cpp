@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "base/bit_cast.h"
+
 namespace orv::exact_math {
 
 Fixed MakeFixed(int n, uint32_t integer) {
@@ -133,7 +135,7 @@ Fixed Quotient(uint64_t num, uint64_t den, int scale, int n) {
 
 Fixed FromDouble(double x, int n) {
     Fixed a = MakeFixed(n);
-    const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t{1} << 63);
+    const uint64_t bits = BitCast<uint64_t>(x) & ~(uint64_t{1} << 63);
     if (bits == 0) return a;
     const int biased = static_cast<int>(bits >> 52);
     assert(biased > 0);  // no subnormals here
@@ -168,7 +170,7 @@ double Compose(uint64_t m, int e) {
     if (m == (uint64_t{1} << 53)) m >>= 1, ++e;
     const int biased = e + 52 + 1023;
     assert(biased > 0 && biased < 2047);
-    return std::bit_cast<double>((uint64_t(biased) << 52) | (m & ((uint64_t{1} << 52) - 1)));
+    return BitCast<double>((uint64_t(biased) << 52) | (m & ((uint64_t{1} << 52) - 1)));
 }
 
 double ToDouble(const Fixed& a, bool round) {

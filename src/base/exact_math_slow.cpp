@@ -4,11 +4,11 @@
 // error interval rounds to one double (Ziv). It runs only for arguments whose
 // result lies too close to a rounding boundary for the fast path to decide,
 // and for the reduction of huge arguments.
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 
+#include "base/bit_cast.h"
 #include "base/exact_math_internal.h"
 #include "base/exact_math_tables.h"
 
@@ -28,7 +28,7 @@ struct Decomposed {
 };
 
 Decomposed Decompose(double x) {
-    const uint64_t bits = std::bit_cast<uint64_t>(x) & ~(uint64_t{1} << 63);
+    const uint64_t bits = BitCast<uint64_t>(x) & ~(uint64_t{1} << 63);
     const int biased = static_cast<int>(bits >> 52);
     const uint64_t frac = bits & ((uint64_t{1} << 52) - 1);
     if (biased == 0) return {frac, -1074};

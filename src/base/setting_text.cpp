@@ -1,8 +1,8 @@
 #include "base/setting_text.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "base/decimal_number.h"
 
 namespace orv {
 
@@ -36,12 +36,8 @@ std::optional<double> SettingNumber(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     if (!IsDecimalNumber(text)) return std::nullopt;
-    // from_chars ignores the process locale: the store always holds a '.' point.
-    if (text.front() == '+') text.remove_prefix(1);
-    double v = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+    // The store always holds a '.' point, whatever the process locale.
+    return DecimalNumber(text);
 }
 
 std::optional<int16_t> SettingInteger16(std::string_view text) {

@@ -4,10 +4,13 @@
 // bits, pixel centres at whole coordinates, and the exact integer helpers on
 // them.
 
-#include <emmintrin.h>
-
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv {
 
@@ -22,10 +25,17 @@ struct FixedPoint {
 };
 
 // Nearest, ties to even (the default rounding mode), for |v| < 2^63.
+// Off x86, std::nearbyint and std::trunc give the same.
+#if defined(__SSE2__)
 inline int64_t RoundToInt(double v) { return _mm_cvtsd_si64(_mm_set_sd(v)); }
+inline int64_t TruncateToInt(double v) { return _mm_cvttsd_si64(_mm_set_sd(v)); }
+#else
+inline int64_t RoundToInt(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+inline int64_t TruncateToInt(double v) { return static_cast<int64_t>(v); }
+#endif
 // Largest whole number not above v, for |v| < 2^63.
 inline int64_t FloorToInt(double v) {
-    const int64_t i = _mm_cvttsd_si64(_mm_set_sd(v));
+    const int64_t i = TruncateToInt(v);
     return static_cast<double>(i) > v ? i - 1 : i;
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orv {
+
+#if defined(__SSE2__)
 
 // Copies count pixels between buffers that do not overlap, with plain 16-byte
 // loads and stores. The C library's copy hands rows of a few kilobytes to the
@@ -53,5 +58,12 @@ inline void StreamPixels(uint32_t* to, const uint32_t* from, size_t count) {
 }
 
 inline void StreamFence() { _mm_sfence(); }
+
+#else
+// Off x86, the C library's copy.
+inline void CopyPixels(uint32_t* to, const uint32_t* from, size_t count) { std::memcpy(to, from, count * 4); }
+inline void StreamPixels(uint32_t* to, const uint32_t* from, size_t count) { CopyPixels(to, from, count); }
+inline void StreamFence() {}
+#endif
 
 }  // namespace orv

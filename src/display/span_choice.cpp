@@ -1,7 +1,10 @@
 #include "display/span_choice.h"
 
-#include "display/span_avx2.h"
 #include "display/span_reference.h"
+
+// The vector loops are x86's; elsewhere every path draws with the plain loops.
+#if defined(__SSE2__)
+#include "display/span_avx2.h"
 #include "display/span_sse2.h"
 
 namespace orv {
@@ -36,6 +39,16 @@ bool ProcessorHasAvx2() {
 
 RasterPath BestRasterPath() { return ProcessorHasAvx2() ? RasterPath::Avx2 : RasterPath::Sse2; }
 
+}  // namespace orv
+#else
+namespace orv {
+bool ProcessorHasAvx2() { return false; }
+RasterPath BestRasterPath() { return RasterPath::Reference; }
+}  // namespace orv
+#endif
+
+namespace orv {
+
 const char* RasterPathName(RasterPath path) {
     switch (path) {
         case RasterPath::Avx2:
@@ -50,6 +63,7 @@ const char* RasterPathName(RasterPath path) {
 
 SpanChoice ChooseSpan(RasterPath path, const RenderState& state, bool textured, int targetWidth) {
     if (path == RasterPath::Avx2 && !(ProcessorHasAvx2() && targetWidth >= 8)) path = RasterPath::Sse2;
+#if defined(__SSE2__)
     // With DESTBLEND = ONE the old pixel is kept whole, and the loop only adds.
     const bool add = state.alphaBlend && state.destBlend == D3DBLEND_ONE;
     switch (path) {
@@ -64,6 +78,9 @@ SpanChoice ChooseSpan(RasterPath path, const RenderState& state, bool textured, 
         case RasterPath::Reference:
             break;
     }
+#else
+    (void)state;
+#endif
     return {RasterPath::Reference, textured ? &WalkConvex<ReferenceTexturedSpan> : &WalkConvex<ReferenceFlatSpan>};
 }
 

@@ -1,6 +1,8 @@
 #include "display/tile_fade.h"
 
+#if defined(__SSE2__)
 #include <immintrin.h>
+#endif
 
 #include <atomic>
 #include <optional>
@@ -64,6 +66,7 @@ uint32_t FadeTail(uint32_t* p, int count, uint32_t fd) {
     return result;
 }
 
+#if defined(__SSE2__)
 // The 16-bit factor for the vector fades: for fd < 255, floor(v * fd / 255)
 // is the high half of v * (257 * fd + 1) for every byte v, one multiplication.
 // fd = 255 keeps every pixel as it is, and is 0 here.
@@ -112,6 +115,7 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t FadeRowAvx2(uint3
     }
     return result;
 }
+#endif
 
 // Pixel row y of the runs of lit tiles, a tile at a time, each tile's light
 // collected; the whole row in one function, the tile loop with it.
@@ -123,6 +127,7 @@ void FadeRunsReference(uint32_t* pixels, const TileMap& tiles, uint32_t fd, Fade
             scratch.light[c] |= FadeTail(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
 }
 
+#if defined(__SSE2__)
 void FadeRunsSse2(uint32_t* pixels, const TileMap& tiles, uint32_t fd, FadeScratch& scratch) {
     for (const TileRun& run : scratch.runs)
         for (int c = run.x0; c < run.x1; ++c)
@@ -136,6 +141,7 @@ __attribute__((target("avx2"))) void FadeRunsAvx2(uint32_t* pixels, const TileMa
         for (int c = run.x0; c < run.x1; ++c)
             scratch.light[c] |= FadeRowAvx2(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd, product);
 }
+#endif
 
 // Short pieces of many rows defeat the processor's own read-ahead, which
 // follows one row at a time: ask for the rows a few ahead.
@@ -146,7 +152,7 @@ void PrefetchRuns(const Surface& target, const TileMap& tiles, const std::vector
     const char* row = reinterpret_cast<const char*>(target.Row(y));
     for (const TileRun& run : runs)
         for (int x = tiles.Left(run.x0) * 4, end = tiles.Right(run.x1 - 1) * 4; x < end; x += 64)
-            _mm_prefetch(row + x, _MM_HINT_T0);
+            __builtin_prefetch(row + x, 0, 3);
 }
 
 }  // namespace
@@ -182,9 +188,13 @@ int PlanFadeRow(const TileMap& tiles, int row, FadeScratch& scratch) {
 
 void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch) {
     const TileMap& tiles = target.Tiles();
+#if defined(__SSE2__)
     const FadeRunsRow fadeRuns = scratch.path == RasterPath::Avx2   ? &FadeRunsAvx2
                                  : scratch.path == RasterPath::Sse2 ? &FadeRunsSse2
                                                                     : &FadeRunsReference;
+#else
+    const FadeRunsRow fadeRuns = &FadeRunsReference;
+#endif
     PrefetchRuns(target, tiles, scratch.runs, y + kPrefetchRows);
     fadeRuns(target.Row(y), tiles, fd, scratch);
 }

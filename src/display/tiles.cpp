@@ -1,6 +1,8 @@
 #include "display/tiles.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -50,8 +52,9 @@ bool TileBlack(const Surface& surface, int column, int row) {
     const int x0 = tiles.Left(column), x1 = tiles.Right(column);
     for (int y = tiles.Top(row), end = tiles.Bottom(row); y < end; ++y) {
         const uint32_t* p = surface.Row(y);
-        __m128i any = _mm_setzero_si128();
         int x = x0;
+#if defined(__SSE2__)
+        __m128i any = _mm_setzero_si128();
         for (; x + 16 <= x1; x += 16) {
             const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x)),
                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 4)));
@@ -59,9 +62,11 @@ bool TileBlack(const Surface& surface, int column, int row) {
                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 12)));
             any = _mm_or_si128(any, _mm_or_si128(a, b));
         }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
         uint32_t rest = 0;
         for (; x < x1; ++x) rest |= p[x];
-        if (rest != 0 || _mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) return false;
+        if (rest != 0) return false;
     }
     return true;
 }
