@@ -47,7 +47,10 @@ std::string SaverConfigXml(std::span<const SettingSpec> settings) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!-- Made from the settings table when building: edit src/base/settings_table.h. -->\n"
         "<screensaver name=\"orvandel\" _label=\"Orvandel\">\n"
-        "  <command arg=\"--root\"/>\n";
+        "  <command arg=\"--root\"/>\n"
+        // The panel shows only what it passes: an option it leaves out must
+        // mean the default, not what the options dialog stored.
+        "  <command arg=\"--no-stored-settings\"/>\n";
     for (const SettingSpec& s : settings) {
         const std::string option(s.option);
         if (s.control == SettingControl::ScrollBar) {

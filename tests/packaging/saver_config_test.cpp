@@ -29,6 +29,7 @@ TEST(SaverConfig, TheDialogsCheckBoxesAreTickedWithAnOptionToUntickThem) {
     EXPECT_TRUE(Has(xml, R"(<boolean id="glow" _label="テクスチャの貼り付け" arg-unset="--no-glow"/>)"));
     EXPECT_TRUE(Has(xml, R"(<boolean id="showfps" _label="Show frame rate" arg-set="--fps"/>)"));
     EXPECT_TRUE(Has(xml, R"(<command arg="--root"/>)"));
+    EXPECT_TRUE(Has(xml, R"(<command arg="--no-stored-settings"/>)"));
 }
 
 // Small tables of one row each, for what the real one does not hold.

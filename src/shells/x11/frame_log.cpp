@@ -26,7 +26,13 @@ void FrameLog::Note(const std::string& text) {
 
 void FrameLog::FrameEnded(const ShowState& show) {
     if (m_fd < 0) return;
-    ++m_frame;
+    // The settings as the show took them, once: what a host's panel set.
+    if (++m_frame == 1)
+        Note("settings launch_base=" + std::to_string(show.launch.LaunchBase) +
+             " view_interval=" + std::to_string(static_cast<long>(show.camera.ViewInterval)) +
+             " tails=" + std::to_string(show.ShowTails) + " bursts=" + std::to_string(show.ShowBursts) +
+             " texture=" + std::to_string(show.UseTexture));
+    if (m_fd < 0) return;
     // The frame loop's rule: one step, and one more for every further 200 ms.
     const FrameClock& clock = show.clock;
     const int steps = clock.StepTime > 200 ? (clock.StepTime + 199) / 200 : 1;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <iterator>
 
 #include "base/settings_table.h"
 
@@ -19,6 +20,10 @@ constexpr std::pair<const char*, int> kIgnoredOptions[] = {
     {"mono", 0}, {"install", 0}, {"noinstall", 0}, {"window", 0}, {"visual", 1}, {"nice", 1},
 };
 
+// Settings from the command line alone: what a host's own settings panel
+// passes, so that the panel shows what the show uses.
+constexpr std::string_view kNoStored = "no-stored-settings";
+
 // "-name", "--name" and either with "=value" to (name, value).
 struct Split {
     std::string_view name;
@@ -35,7 +40,7 @@ std::optional<Split> SplitOption(std::string_view arg) {
 }
 
 bool IsHostedOptionName(std::string_view name) {
-    if (name == "root" || name == "window-id" || name == "fps" || name == "help") return true;
+    if (name == "root" || name == "window-id" || name == "fps" || name == "help" || name == kNoStored) return true;
     for (const SettingSpec& o : kSettingsTable)
         if (name == o.option || (!IsNumberOption(o) && name.substr(0, 3) == "no-" && name.substr(3) == o.option))
             return true;
@@ -91,6 +96,7 @@ bool SelectsHostedMode(const std::vector<std::string>& args, const char* envWind
 HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char* envWindow) {
     HostedOptions o;
     bool root = false;
+    bool noStored = false;
     std::optional<std::string> windowText;
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -116,6 +122,10 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
         }
         if (name == "fps" && noValue()) {
             o.fps = true;
+            continue;
+        }
+        if (name == kNoStored && noValue()) {
+            noStored = true;
             continue;
         }
         if (name == "window-id") {
@@ -157,6 +167,10 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
     }
 
     if (o.help) return HostedParse{o, 0, {}};
+    // Every default first: the options given come later and win.
+    if (noStored)
+        for (auto it = std::rbegin(kSettingsTable); it != std::rend(kSettingsTable); ++it)
+            o.settings.emplace(o.settings.begin(), it->key, std::to_string(it->defaultValue));
 
     if (windowText) {
         const auto id = ParseWindowId(*windowText);
@@ -198,6 +212,8 @@ std::string HostedUsage() {
             line += std::string(setting.name) + " on or off (" + std::string(setting.key) + ")";
         u += line + "\n";
     }
+    u += "  --no-stored-settings    take no stored setting: a setting option absent means\n"
+         "                          its default (XScreenSaver's settings panel passes it)\n";
     u += "  --fps                   show the frame rate, load and frame times in a corner\n"
          "  --help                  show this help\n"
          "\n"

@@ -11,7 +11,7 @@ namespace orv {
 
 // The command line of the hosted saver, as XScreenSaver, XSecureLock, MATE and
 // XFCE start it: `--root`, `--window-id ID`, XSCREENSAVER_WINDOW, the setting
-// options, --fps and --help. One or two leading dashes, and `--name=value`
+// options, --no-stored-settings, --fps and --help. One or two leading dashes, and `--name=value`
 // beside `--name value`, are the same option.
 
 // Where the show draws.
@@ -23,7 +23,8 @@ struct WindowChoice {
 
 struct HostedOptions {
     WindowChoice window;
-    // Setting key and value text that override the stored ones, in the order given.
+    // Setting key and value text that override the stored ones, in the order given;
+    // with --no-stored-settings every key's default comes first.
     std::vector<std::pair<std::string, std::string>> settings;
     bool fps = false;
     bool help = false;
