@@ -12,6 +12,16 @@ start=$(date +%s%N)
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ORVANDEL" /P 2>&1) || fail "/P without a display: status $?"
 [ -z "$out" ] || fail "/P without a display printed: $out"
 
+echo "-- --help and --version answer on stdout with status 0, also without a display"
+for arg in --help -help --version -version; do
+    out=$(env -u DISPLAY "$ORVANDEL" "$arg" 2>"$WORK/stderr.txt") || fail "$arg: status $?"
+    [ ! -s "$WORK/stderr.txt" ] || fail "$arg on stderr: $(cat "$WORK/stderr.txt")"
+    case $arg in
+        *help) [[ $out == Usage:*--version* ]] || fail "$arg printed: $out" ;;
+        *) [[ $out =~ ^orvandel\ [0-9]+\.[0-9]+$ ]] || fail "$arg printed: $out" ;;
+    esac
+done
+
 echo "-- /S maps a window covering the screen within 2 s"
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
 win=$(wait_for_window Form1 2) || fail "no show window within 2 s"
@@ -78,6 +88,11 @@ echo "-- /c:1234 opens the options dialog"
 "$ORVANDEL" /c:1234 & dialog=$!; PIDS+=("$dialog")
 wait_for_window "Orvandel Ver1.0 Option" 5 >/dev/null || fail "no options dialog"
 kill "$dialog"; wait "$dialog" 2>/dev/null || true  # its lock must be gone before the next start
+
+echo "-- another option opens the dialog, by the first two characters"
+"$ORVANDEL" --verbose & dialog=$!; PIDS+=("$dialog")
+wait_for_window "Orvandel Ver1.0 Option" 5 >/dev/null || fail "no options dialog for --verbose"
+kill "$dialog"; wait "$dialog" 2>/dev/null || true
 
 echo "-- a blank before /S opens the dialog too"
 "$ORVANDEL" " /S" & dialog=$!; PIDS+=("$dialog")

@@ -40,7 +40,7 @@ std::optional<Split> SplitOption(std::string_view arg) {
 }
 
 bool IsHostedOptionName(std::string_view name) {
-    if (name == "root" || name == "window-id" || name == "fps" || name == "help" || name == kNoStored) return true;
+    if (name == "root" || name == "window-id" || name == "fps" || name == "help" || name == "version" || name == kNoStored) return true;
     for (const SettingSpec& o : kSettingsTable)
         if (name == o.option || (!IsNumberOption(o) && name.substr(0, 3) == "no-" && name.substr(3) == o.option))
             return true;
@@ -116,6 +116,10 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
             o.help = true;
             continue;
         }
+        if (name == "version" && noValue()) {
+            o.version = true;
+            continue;
+        }
         if (name == "root" && noValue()) {
             root = true;
             continue;
@@ -166,7 +170,7 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
         if (!known) return Fail(2, "unknown option '" + arg + "'");
     }
 
-    if (o.help) return HostedParse{o, 0, {}};
+    if (o.help || o.version) return HostedParse{o, 0, {}};
     // Every default first: the options given come later and win.
     if (noStored)
         for (auto it = std::rbegin(kSettingsTable); it != std::rend(kSettingsTable); ++it)
@@ -216,6 +220,7 @@ std::string HostedUsage() {
          "                          its default (XScreenSaver's settings panel passes it)\n";
     u += "  --fps                   show the frame rate, load and frame times in a corner\n"
          "  --help                  show this help\n"
+         "  --version               show the version\n"
          "\n"
          "Without setting options the stored settings hold (those of orvandel /C).\n"
          "One or two dashes both work. Accepted and ignored: -mono, -install,\n"
@@ -224,5 +229,7 @@ std::string HostedUsage() {
          "options dialog.\n";
     return u;
 }
+
+std::string HostedVersion() { return "orvandel " ORVANDEL_VERSION "\n"; }
 
 }  // namespace orv

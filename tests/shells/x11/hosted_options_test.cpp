@@ -232,6 +232,14 @@ TEST(HostedOptions, FpsAndHelp) {
         ASSERT_TRUE(p.options) << p.error;
         EXPECT_TRUE(p.options->help);
     }
+    for (const Args& args : {Args{"--version"}, Args{"-version"}, Args{"--root", "--version"}}) {
+        EXPECT_TRUE(SelectsHostedMode(args, nullptr));
+        const HostedParse p = ParseHostedOptions(args, "bad id");
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_TRUE(p.options->version);
+    }
+    EXPECT_FALSE(ParseHostedOptions({"--version=1"}, nullptr).options);
+    EXPECT_EQ(HostedVersion().rfind("orvandel ", 0), 0u);
 }
 
 TEST(HostedOptions, UnknownArgumentsAndOptionsWithoutAWindowAreStatusTwo) {
@@ -259,7 +267,7 @@ TEST(HostedOptions, HelpNamesEveryOption) {
     const std::string usage = HostedUsage();
     for (const char* o : {"--root", "--window-id", "--launch-interval N", "--camera-rest N", "--afterimage N",
                           "--tails", "--no-tails", "--flashes", "--no-flashes", "--glow", "--no-glow", "--fps",
-                          "--no-stored-settings",
+                          "--no-stored-settings", "--version",
                           "--help", "-mono", "-install", "-noinstall", "-window", "-visual V", "-nice N"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     for (const Range& r : kRanges) EXPECT_NE(usage.find(std::to_string(r.high)), std::string::npos) << r.option;
