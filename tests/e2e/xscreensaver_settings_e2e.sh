@@ -74,16 +74,16 @@ keep_screenshot xscreensaver-settings.png
 echo "-- each control changed restarts the preview with its option"
 # click X Y: a click at that point of the controls window.
 click() { xdotool mousemove --window "$controls" "$1" "$2" click 1; }
-click 38 235   # 尾の表示 (tails) off
+click 38 244   # Tails (尾の表示) off
 wait_until 5 preview_runs_with "--no-tails " || fail "tails off gave '$(preview_args)'"
 wait_until 5 preview_took "${DEFAULTS/tails=1/tails=0}" || fail "tails off: the preview took '$(took)'"
-click 121 200  # 残像の時間 (afterimage) to its left end, 1
+click 121 200  # How short afterimages are (残像の時間) to its left end, 1
 wait_until 5 preview_runs_with "--afterimage 1 --no-tails " || fail "afterimage 1 gave '$(preview_args)'"
-click 38 293   # テクスチャの貼り付け (glow) off
+click 38 303   # Glow texture (テクスチャの貼り付け) off
 wait_until 5 preview_runs_with "--afterimage 1 --no-tails --no-glow " || fail "glow off gave '$(preview_args)'"
 wait_until 5 preview_took "launch_base=20 view_interval=500 tails=0 bursts=1 texture=0" ||
     fail "glow off: the preview took '$(took)'"
-click 38 235   # tails on again: no option, the default, though tails are off in the stored settings
+click 38 244   # tails on again: no option, the default, though tails are off in the stored settings
 wait_until 5 preview_runs_with "--afterimage 1 --no-glow " || fail "tails on gave '$(preview_args)'"
 wait_until 5 preview_took "${DEFAULTS/texture=1/texture=0}" || fail "tails on: the preview took '$(took)'"
 echo "   the preview runs as: $(preview_args)"
