@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "display/band_pool.h"
+
 namespace orv {
 
 FrameLog::FrameLog(const char* path) {
@@ -36,11 +38,14 @@ void FrameLog::FrameEnded(const ShowState& show) {
     // The frame loop's rule: one step, and one more for every further 200 ms.
     const FrameClock& clock = show.clock;
     const int steps = clock.StepTime > 200 ? (clock.StepTime + 199) / 200 : 1;
-    char line[160];
+    const BandPool* bands = show.display.BackSurface ? show.display.BackSurface->Bands() : nullptr;
+    const int threads = bands ? bands->Threads() : 1;
+    char line[176];
     const int n = std::snprintf(line, sizeof line,
-                                "frame=%ld tick=%d step_time=%d next_steps=%d show_clock=%d live=%d size=%dx%d\n",
+                                "frame=%ld tick=%d step_time=%d next_steps=%d show_clock=%d live=%d size=%dx%d "
+                                "threads=%d\n",
                                 m_frame, clock.LastFrameTick, clock.StepTime, steps, clock.ShowClock,
-                                show.particles.LiveCount, show.display.ScreenW, show.display.ScreenH);
+                                show.particles.LiveCount, show.display.ScreenW, show.display.ScreenH, threads);
     // One write a line, unbuffered: the process may end at any moment.
     if (n > 0 && write(m_fd, line, static_cast<size_t>(n)) < 0) {
         close(m_fd);

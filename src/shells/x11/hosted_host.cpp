@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "display/band_pool.h"
 #include "show/follow_display.h"
 #include "show/overlay_boxes.h"
 
@@ -38,6 +39,8 @@ void HostedHost::DispatchMessages() {
         m_width = m_newWidth;
         m_height = m_newHeight;
         FollowDisplaySize(*m_show);
+        // As many drawing threads as a window of this size wants, not its first size's.
+        if (BandPool* bands = m_show->display.BackSurface->Bands()) bands->SetThreads(DrawThreadsFor(m_width, m_height));
         Attach(*m_show);
     }
     if (m_exposed) {
