@@ -223,6 +223,7 @@ std::string HostedUsage() {
          "  --version               show the version\n"
          "\n"
          "Without setting options the stored settings hold (those of orvandel /C).\n"
+         "A window wider or taller than 16384 pixels ends the saver with status 1.\n"
          "One or two dashes both work. Accepted and ignored: -mono, -install,\n"
          "-noinstall, -window, -visual V, -nice N.\n"
          "/S runs the show full-screen, /P ends at once, /C (or nothing) opens the\n"

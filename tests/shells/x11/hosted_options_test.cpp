@@ -271,6 +271,7 @@ TEST(HostedOptions, HelpNamesEveryOption) {
                           "--help", "-mono", "-install", "-noinstall", "-window", "-visual V", "-nice N"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     for (const Range& r : kRanges) EXPECT_NE(usage.find(std::to_string(r.high)), std::string::npos) << r.option;
+    EXPECT_NE(usage.find("wider or taller than 16384 pixels"), std::string::npos);
 }
 
 }  // namespace
