@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "display/band_pool.h"
@@ -10,7 +11,14 @@
 namespace orv {
 
 FrameLog::FrameLog(const char* path) {
-    if (path && *path) m_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (!path || !*path) return;
+    // Not waiting for a reader: a FIFO without one fails the open at once.
+    m_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+    struct stat st{};
+    if (m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode)) return;
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+    std::fprintf(stderr, "orvandel: ORVANDEL_FRAME_LOG '%s' is not a file that can be written; no frame log\n", path);
 }
 
 FrameLog::~FrameLog() {
