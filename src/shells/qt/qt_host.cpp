@@ -104,8 +104,8 @@ std::atomic<uint64_t>* FrameCounter() {
         void* p = usable ? mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
         if (fd >= 0) close(fd);
         if (p == MAP_FAILED) {
-            std::fprintf(stderr, "orvandel: ORVANDEL_FRAME_COUNT_FILE '%s' is not a file of 8 bytes or more; no count\n",
-                         path);
+            std::fprintf(stderr,
+                         "orvandel: ORVANDEL_FRAME_COUNT_FILE '%s' is not a file of 8 bytes or more; no count\n", path);
             return nullptr;
         }
         return static_cast<std::atomic<uint64_t>*>(p);

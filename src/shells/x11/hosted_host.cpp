@@ -40,7 +40,8 @@ void HostedHost::DispatchMessages() {
         m_height = m_newHeight;
         FollowDisplaySize(*m_show);
         // As many drawing threads as a window of this size wants, not its first size's.
-        if (BandPool* bands = m_show->display.BackSurface->Bands()) bands->SetThreads(DrawThreadsFor(m_width, m_height));
+        if (BandPool* bands = m_show->display.BackSurface->Bands())
+            bands->SetThreads(DrawThreadsFor(m_width, m_height));
         Attach(*m_show);
     }
     if (m_exposed) {

@@ -40,7 +40,9 @@ std::optional<Split> SplitOption(std::string_view arg) {
 }
 
 bool IsHostedOptionName(std::string_view name) {
-    if (name == "root" || name == "window-id" || name == "fps" || name == "help" || name == "version" || name == kNoStored) return true;
+    if (name == "root" || name == "window-id" || name == "fps" || name == "help" || name == "version" ||
+        name == kNoStored)
+        return true;
     for (const SettingSpec& o : kSettingsTable)
         if (name == o.option || (!IsNumberOption(o) && name.substr(0, 3) == "no-" && name.substr(3) == o.option))
             return true;
