@@ -21,6 +21,13 @@ std::string Escaped(std::string_view text) {
     return out;
 }
 
+// The panel is the host's English window: the English first, the options
+// dialog's Japanese beside it, so that either names the same control.
+std::string Both(std::string_view english, std::string_view japanese) {
+    if (english.empty()) throw std::invalid_argument("a setting has no English label: " + std::string(japanese));
+    return Escaped(english) + " (" + Escaped(japanese) + ")";
+}
+
 struct SliderLabels {
     std::string_view what, low, high;
 };
@@ -47,20 +54,22 @@ std::string SaverConfigXml(std::span<const SettingSpec> settings) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!-- Made from the settings table when building: edit src/base/settings_table.h. -->\n"
         "<screensaver name=\"orvandel\" _label=\"Orvandel\">\n"
-        "  <command arg=\"--root\"/>\n";
+        "  <command arg=\"--root\"/>\n"
+        // The panel shows only what it passes: an option it leaves out must
+        // mean the default, not what the options dialog stored.
+        "  <command arg=\"--no-stored-settings\"/>\n";
     for (const SettingSpec& s : settings) {
         const std::string option(s.option);
         if (s.control == SettingControl::ScrollBar) {
-            const SliderLabels l = SplitLabel(s.label);
+            const SliderLabels l = SplitLabel(s.label), e = SplitLabel(s.english);
             xml += "  <number id=\"" + option + "\" type=\"slider\" arg=\"--" + option + " %\"\n" +
-                   "          _label=\"" + Escaped(l.what) + "\" _low-label=\"" + Escaped(l.low) +
-                   "\" _high-label=\"" + Escaped(l.high) + "\"\n" + "          low=\"" + std::to_string(s.min) +
-                   "\" high=\"" + std::to_string(s.max) + "\" default=\"" + std::to_string(s.defaultValue) +
-                   "\"/>\n";
+                   "          _label=\"" + Both(e.what, l.what) + "\" _low-label=\"" + Both(e.low, l.low) +
+                   "\" _high-label=\"" + Both(e.high, l.high) + "\"\n" + "          low=\"" + std::to_string(s.min) +
+                   "\" high=\"" + std::to_string(s.max) + "\" default=\"" + std::to_string(s.defaultValue) + "\"/>\n";
         } else {
             // The host's check box starts ticked when it has an option to untick it with.
             const bool on = s.defaultValue != 0;
-            xml += "  <boolean id=\"" + option + "\" _label=\"" + Escaped(s.label) + "\" " +
+            xml += "  <boolean id=\"" + option + "\" _label=\"" + Both(s.english, s.label) + "\" " +
                    (on ? "arg-unset=\"--no-" : "arg-set=\"--") + option + "\"/>\n";
         }
     }

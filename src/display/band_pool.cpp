@@ -4,17 +4,30 @@
 
 namespace orv {
 
-BandPool::BandPool(int threads) {
-    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+BandPool::BandPool(int threads) { StartWorkers(threads); }
+
+BandPool::~BandPool() { StopWorkers(); }
+
+void BandPool::SetThreads(int threads) {
+    if (std::max(threads, 1) == Threads()) return;
+    StopWorkers();
+    StartWorkers(threads);
 }
 
-BandPool::~BandPool() {
+void BandPool::StartWorkers(int threads) {
+    // A new worker has seen every run so far: it waits for the next.
+    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, seen = m_generation] { Work(seen); });
+}
+
+void BandPool::StopWorkers() {
     {
         const std::lock_guard lock(m_mutex);
         m_stop = true;
     }
     m_wake.notify_all();
     for (std::thread& t : m_workers) t.join();
+    m_workers.clear();
+    m_stop = false;
 }
 
 void BandPool::TakeBands() {
@@ -41,8 +54,7 @@ void BandPool::RunBands(int bands, Trampoline call, const void* job) {
     m_done.wait(lock, [this] { return m_busy == 0; });
 }
 
-void BandPool::Work() {
-    unsigned seen = 0;
+void BandPool::Work(unsigned seen) {
     for (;;) {
         {
             std::unique_lock lock(m_mutex);

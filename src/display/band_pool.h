@@ -14,7 +14,8 @@ namespace orv {
 // band is one range of rows, so no two threads touch the same pixel, and the
 // picture does not depend on how the bands fall to the threads.
 //
-// The threads are made once; a run allocates nothing.
+// The threads are made when the pool is and when their number changes; a run
+// allocates nothing.
 class BandPool {
 public:
     // threads counts the caller: 1 draws everything on the caller's thread.
@@ -24,6 +25,8 @@ public:
     BandPool& operator=(const BandPool&) = delete;
 
     int Threads() const { return static_cast<int>(m_workers.size()) + 1; }
+    // Between runs: another number of threads, for a screen of another size.
+    void SetThreads(int threads);
 
     // Calls job(band) for every band in 0..bands-1 and returns when all have
     // returned. A job must not throw.
@@ -37,8 +40,10 @@ private:
     using Trampoline = void (*)(const void* job, int band);
 
     void RunBands(int bands, Trampoline call, const void* job);
+    void StartWorkers(int threads);
+    void StopWorkers();
     void TakeBands();
-    void Work();
+    void Work(unsigned seen);
 
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;

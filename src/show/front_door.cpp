@@ -37,6 +37,7 @@ void FrontDoor::Start(const ShowStart& start) {
     m_fitOverlays = start.fitOverlays;
     m_skipDarkTiles = start.skipDarkTiles;
     m_show.profile = start.profile;
+    m_chooseThreads = start.drawThreads <= 0;
     Host& host = m_show.host;
     m_bands = std::make_unique<BandPool>(
         start.drawThreads > 0 ? start.drawThreads : DrawThreadsFor(host.DisplayWidth(), host.DisplayHeight()));
@@ -55,6 +56,8 @@ void FrontDoor::Run() {
 }
 
 void FrontDoor::Resize() {
+    // As many drawing threads as a display of the new size wants, not its first size's.
+    if (m_chooseThreads) m_bands->SetThreads(DrawThreadsFor(m_show.host.DisplayWidth(), m_show.host.DisplayHeight()));
     FollowDisplaySize(m_show);
     ApplyScreenOptions();
 }

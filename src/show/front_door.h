@@ -99,6 +99,7 @@ private:
     std::function<void(const char*)> m_failed;
     bool m_fitOverlays = false;
     bool m_skipDarkTiles = true;
+    bool m_chooseThreads = true;        // no thread count given: chosen again on a resize
     std::unique_ptr<BandPool> m_bands;  // outlives the display objects in m_show
     ShowState m_show;
 };

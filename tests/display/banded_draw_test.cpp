@@ -27,6 +27,19 @@ TEST(BandPool, RunsEveryBandOnceOnEveryThreadCount) {
     }
 }
 
+TEST(BandPool, AnotherNumberOfThreadsBetweenRunsStillRunsEveryBandOnce) {
+    BandPool pool(4);
+    std::vector<std::atomic<int>> runs(64);
+    int expected = 0;
+    for (const int threads : {4, 1, 8, 2, 2, 0, 3}) {
+        pool.SetThreads(threads);
+        EXPECT_EQ(pool.Threads(), std::max(threads, 1));
+        for (int repeat = 0; repeat < 20; ++repeat) pool.Run(64, [&](int band) { ++runs[band]; });
+        expected += 20;
+        for (int b = 0; b < 64; ++b) ASSERT_EQ(runs[b], expected) << threads << " threads, band " << b;
+    }
+}
+
 TEST(BandPool, TheCallerDrawsToo) {
     BandPool pool(4);
     const auto caller = std::this_thread::get_id();

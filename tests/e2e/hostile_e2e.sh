@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a hostile environment: odd things at the settings path,
-# damaged locks, no safe folder for the lock, and no display. Each part is a
+# damaged locks, no safe folder for the lock, no display, and test hooks
+# naming what they cannot use. Each part is a
 # table of rows that share one shape.
 . "$(dirname "$0")/lib.sh"
 
@@ -133,5 +134,26 @@ ROWS
 wait_for_window Form1 2 >/dev/null || fail "a start after no display found the lock held"
 xdotool mousemove 100 100 click 1
 wait_for_exit "$show" 2 || fail "the show did not end"
+
+echo "-- a test hook naming what it cannot use: one line, and the show goes on without it"
+mkfifo "$WORK/fifo"
+: >"$WORK/empty"
+printf 'abc' >"$WORK/short"
+mkdir "$WORK/folder"
+while IFS='|' read -r hook path sw; do
+    env "$hook=$path" "$ORVANDEL" $sw 2>"$err" & copy=$!; PIDS+=("$copy")
+    sleep 2
+    kill -0 "$copy" 2>/dev/null || fail "$hook=$path $sw: it ended (status $(wait "$copy"; echo $?))"
+    one_line_with "orvandel: $hook '$path' is not a" "$hook=$path $sw"
+    if [ "$sw" = /S ]; then xdotool mousemove 100 100 click 1; else kill "$copy"; fi
+    wait_for_exit "$copy" 2 || fail "$hook=$path $sw: it did not end"
+done <<ROWS
+ORVANDEL_FRAME_COUNT_FILE|$WORK/empty|/S
+ORVANDEL_FRAME_COUNT_FILE|$WORK/short|/S
+ORVANDEL_FRAME_COUNT_FILE|$WORK/fifo|/S
+ORVANDEL_FRAME_COUNT_FILE|$WORK/folder|/S
+ORVANDEL_FRAME_LOG|$WORK/fifo|--root
+ORVANDEL_FRAME_LOG|$WORK/folder|--root
+ROWS
 
 echo "PASS"

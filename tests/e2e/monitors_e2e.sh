@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # "/S" on desktops of two monitors: the show on the primary one, a plain black
 # window over every other monitor, no pointer on any of them, and a click on
-# any of them ends the show.
+# any of them ends the show, as does unplugging the show's own monitor.
 # The layouts are those Qt's xcb platform reports as several screens: one X
 # screen split into RandR monitors, and two X screens side by side.
 . "$(dirname "$0")/lib.sh"
@@ -134,6 +134,40 @@ covers_become "" 2
 kill -0 "$show" 2>/dev/null || fail "the show ended when monitors came and went"
 xdotool mousemove 1300 400 click 1
 wait_for_exit "$show" 1 || fail "the show did not end on a click"
+stop_xvfb
+
+echo "-- the show's own monitor unplugged ends the show as a click does, also with another plugged in at once"
+# Undocking and docking again: Qt deletes the primary's screen, and the next
+# monitor to come must not find it. Each round starts the show anew.
+start_layout "$SPLIT" "$SPLIT_MONITORS"
+for ((round = 1; round <= 100; round++)); do
+    "$ORVANDEL" /S & show=$!; PIDS+=("$show")
+    wait_for_window Form1 3 >/dev/null || fail "round $round: no show window"
+    xrandr --delmonitor R
+    ((round % 2)) && xrandr --setmonitor B 800/211x168/44+0+600 none
+    wait_for_exit "$show" 2 || fail "round $round: the show did not end when its monitor went"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "round $round: status $EXIT_STATUS when the show's monitor went"
+    ((round % 2)) && xrandr --delmonitor B
+    xrandr --setmonitor '*R' 1024/270x768/203+800+0 screen >/dev/null
+done
+stop_xvfb
+
+echo "-- 100 rounds of another monitor unplugged and plugged in again during one show"
+start_layout "$SPLIT" "$SPLIT_MONITORS"
+"$ORVANDEL" /S & show=$!; PIDS+=("$show")
+wait_for_window Form1 3 >/dev/null || fail "no show window"
+covers_become "0,0,800,600" 3
+for ((round = 1; round <= 100; round++)); do
+    xrandr --delmonitor L
+    xrandr --setmonitor B 800/211x168/44+0+600 none
+    xrandr --setmonitor L 800/211x600/158+0+0 none
+    xrandr --delmonitor B
+done
+covers_become "0,0,800,600" 3
+kill -0 "$show" 2>/dev/null || fail "the show ended when other monitors came and went"
+xdotool mousemove 1300 400 click 1
+wait_for_exit "$show" 1 || fail "the show did not end on a click after the rounds"
+[ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after a click"
 stop_xvfb
 
 echo "PASS"

@@ -14,7 +14,7 @@ mode:		one
 selected:	0
 lock:		False
 splash:		False
-programs:	"Orvandel"  $ORVANDEL --root	    \n
+programs:	"Orvandel"  $ORVANDEL --root --no-stored-settings	    \n
 CONFIG
 chown "$HOST_USER:" "$HOST_HOME/.xscreensaver"
 as_host_user xscreensaver -no-splash >"$WORK/xscreensaver.log" 2>&1 & HOST_PIDS+=($!)

@@ -12,6 +12,16 @@ start=$(date +%s%N)
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$ORVANDEL" /P 2>&1) || fail "/P without a display: status $?"
 [ -z "$out" ] || fail "/P without a display printed: $out"
 
+echo "-- --help and --version answer on stdout with status 0, also without a display"
+for arg in --help -help --version -version; do
+    out=$(env -u DISPLAY "$ORVANDEL" "$arg" 2>"$WORK/stderr.txt") || fail "$arg: status $?"
+    [ ! -s "$WORK/stderr.txt" ] || fail "$arg on stderr: $(cat "$WORK/stderr.txt")"
+    case $arg in
+        *help) [[ $out == Usage:*--version* ]] || fail "$arg printed: $out" ;;
+        *) [[ $out =~ ^orvandel\ [0-9]+\.[0-9]+$ ]] || fail "$arg printed: $out" ;;
+    esac
+done
+
 echo "-- /S maps a window covering the screen within 2 s"
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
 win=$(wait_for_window Form1 2) || fail "no show window within 2 s"
@@ -79,9 +89,33 @@ echo "-- /c:1234 opens the options dialog"
 wait_for_window "Orvandel Ver1.0 Option" 5 >/dev/null || fail "no options dialog"
 kill "$dialog"; wait "$dialog" 2>/dev/null || true  # its lock must be gone before the next start
 
+echo "-- another option opens the dialog, by the first two characters"
+"$ORVANDEL" --verbose & dialog=$!; PIDS+=("$dialog")
+wait_for_window "Orvandel Ver1.0 Option" 5 >/dev/null || fail "no options dialog for --verbose"
+kill "$dialog"; wait "$dialog" 2>/dev/null || true
+
 echo "-- a blank before /S opens the dialog too"
 "$ORVANDEL" " /S" & dialog=$!; PIDS+=("$dialog")
 wait_for_window "Orvandel Ver1.0 Option" 5 >/dev/null || fail "no options dialog for ' /S'"
 kill "$dialog"; wait "$dialog" 2>/dev/null || true
+stop_xvfb
+
+echo "-- an 8-bit display (a colour map): one line, status 1; a 16-bit one: the show, silent"
+SCREEN_DEPTH=8 start_xvfb
+out=$(timeout 5 "$ORVANDEL" /S 2>&1) && status=0 || status=$?
+[ "$status" -eq 1 ] || fail "status $status on an 8-bit display: $out"
+[ "$out" = "orvandel: the display has a depth of 8 bits; the show needs 15 bits or more" ] ||
+    fail "on an 8-bit display: $out"
+stop_xvfb
+SCREEN_DEPTH=16 start_xvfb
+"$ORVANDEL" /S 2>"$WORK/stderr.txt" & show=$!; PIDS+=("$show")
+wait_for_window Form1 3 >/dev/null || fail "no show window on a 16-bit display"
+sleep 1
+lit=$(import -window root png:- | convert - -colorspace gray -threshold 10% -format '%[fx:round(mean*w*h)]' info:)
+[ "$lit" -gt 1000 ] || fail "only $lit lit pixels on a 16-bit display"
+xdotool mousemove 100 100 click 1
+wait_for_exit "$show" 2 || fail "the show did not end on a 16-bit display"
+[ "$EXIT_STATUS" -eq 0 ] && [ ! -s "$WORK/stderr.txt" ] ||
+    fail "status $EXIT_STATUS on a 16-bit display, stderr: $(head -n 3 "$WORK/stderr.txt")"
 
 echo "PASS"

@@ -26,11 +26,13 @@ xml_values() { xmllint --xpath "$1" "$SAVER_XML" | sed 's/^ *[a-z_-]*="\(.*\)"$/
 
 echo "-- the host starts it as a hosted saver"
 [ "$(xml_values 'string(/screensaver/@name)')" = orvandel ] || fail "the saver's name is not orvandel"
-[ "$(xml_values '/screensaver/command/@arg')" = "--root" ] || fail "the command is not --root"
+commands=$(xml_values '/screensaver/command/@arg' | xargs)
+[ "$commands" = "--root --no-stored-settings" ] || fail "the command is '$commands', not --root --no-stored-settings"
 
 echo "-- every slider's range and default are what the program takes"
 # status_of ARG...: the status of a command line that only parses (--help ends before any window).
 status_of() { local s=0; "$ORVANDEL" --help "$@" >/dev/null 2>&1 || s=$?; echo "$s"; }
+[ "$(status_of $commands)" = 0 ] || fail "the program refuses $commands"
 count=$(xml_values 'count(/screensaver/number)')
 [ "$count" -eq 3 ] || fail "$count sliders, not 3"
 for i in $(seq 1 "$count"); do

@@ -80,7 +80,7 @@ std::vector<QRect> ScreenCovers::Covered() const {
 }
 
 void ScreenCovers::Cover(QScreen* screen) {
-    if (screen == m_showScreen) return;
+    if (!m_showScreen || screen == m_showScreen) return;
     const bool sameDesktop = m_showScreen->virtualSiblings().contains(screen);
     if (!NeedsCover(screen->geometry(), sameDesktop, m_showScreen->geometry())) return;
     m_windows.push_back(std::make_unique<CoverWindow>(screen, m_onClick, m_onClose));
@@ -88,6 +88,11 @@ void ScreenCovers::Cover(QScreen* screen) {
 }
 
 void ScreenCovers::Uncover(QScreen* screen) {
+    if (screen == m_showScreen) {
+        m_showScreen = nullptr;
+        m_onClick();
+        return;
+    }
     std::erase_if(m_windows, [screen](const auto& w) { return w->Monitor() == screen; });
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
-
-class QScreen;
+#include <QScreen>
 
 namespace orv {
 
@@ -21,7 +21,8 @@ bool NeedsCover(const QRect& screen, bool sameDesktop, const QRect& showScreen);
 // The plain black, borderless, topmost windows that cover every monitor but
 // the show's while the show runs. A click on one, or its closing, does what it
 // does on the show window; the show's blank cursor is the application's, so it
-// holds over them too.
+// holds over them too. The show's own monitor going (a laptop undocked) ends
+// the show as a click does: the show cannot follow it to another size.
 class ScreenCovers : public QObject {
 public:
     ScreenCovers(std::function<void()> onClick, std::function<void()> onClose);
@@ -39,7 +40,8 @@ private:
 
     std::function<void()> m_onClick;
     std::function<void()> m_onClose;
-    QScreen* m_showScreen = nullptr;
+    // Qt deletes a QScreen when its monitor goes.
+    QPointer<QScreen> m_showScreen;
     std::vector<std::unique_ptr<CoverWindow>> m_windows;
 };
 

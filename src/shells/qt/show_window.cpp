@@ -1,5 +1,9 @@
 #include "shells/qt/show_window.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QExposeEvent>
@@ -23,6 +27,12 @@ Form1::Form1(const SettingsSource& settings, SingleCopyLock& lock)
 Form1::~Form1() = default;
 
 void Form1::Load() {
+    // The toolkit paints in 15 bits a pixel or more; on a display of a colour
+    // map it would paint nothing and warn every frame.
+    if (const int depth = screen()->depth(); depth < 15) {
+        std::fprintf(stderr, "orvandel: the display has a depth of %d bits; the show needs 15 bits or more\n", depth);
+        m_host.EndProgram(1);
+    }
     showFullScreen();
     m_covers.Show(QGuiApplication::primaryScreen());
     QCoreApplication::processEvents();

@@ -8,8 +8,9 @@ namespace orv {
 
 // A line per frame for tests that watch the hosted show from outside: the
 // frame's number, the tick count at its end, its length (StepTime), how many
-// simulation steps the next frame will run, ShowClock, the live particles and
-// the picture's size. Kept only when ORVANDEL_FRAME_LOG names a file.
+// simulation steps the next frame will run, ShowClock, the live particles,
+// the picture's size and the drawing threads; before the first, the settings the show took. Kept only
+// when ORVANDEL_FRAME_LOG names a file.
 class FrameLog {
 public:
     explicit FrameLog(const char* path);

@@ -104,8 +104,8 @@ int HostedMain(int argc, char** argv) {
         if (parsed.status == 2) std::fputs("Try 'orvandel --help'.\n", stderr);
         return parsed.status;
     }
-    if (parsed.options->help) {
-        std::fputs(HostedUsage().c_str(), stdout);
+    if (parsed.options->help || parsed.options->version) {
+        std::fputs((parsed.options->help ? HostedUsage() : HostedVersion()).c_str(), stdout);
         return 0;
     }
     RunHostedShow(*parsed.options, HostedRun{}, argv[0]);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <iterator>
 
 #include "base/settings_table.h"
 
@@ -19,6 +20,10 @@ constexpr std::pair<const char*, int> kIgnoredOptions[] = {
     {"mono", 0}, {"install", 0}, {"noinstall", 0}, {"window", 0}, {"visual", 1}, {"nice", 1},
 };
 
+// Settings from the command line alone: what a host's own settings panel
+// passes, so that the panel shows what the show uses.
+constexpr std::string_view kNoStored = "no-stored-settings";
+
 // "-name", "--name" and either with "=value" to (name, value).
 struct Split {
     std::string_view name;
@@ -35,7 +40,9 @@ std::optional<Split> SplitOption(std::string_view arg) {
 }
 
 bool IsHostedOptionName(std::string_view name) {
-    if (name == "root" || name == "window-id" || name == "fps" || name == "help") return true;
+    if (name == "root" || name == "window-id" || name == "fps" || name == "help" || name == "version" ||
+        name == kNoStored)
+        return true;
     for (const SettingSpec& o : kSettingsTable)
         if (name == o.option || (!IsNumberOption(o) && name.substr(0, 3) == "no-" && name.substr(3) == o.option))
             return true;
@@ -91,6 +98,7 @@ bool SelectsHostedMode(const std::vector<std::string>& args, const char* envWind
 HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char* envWindow) {
     HostedOptions o;
     bool root = false;
+    bool noStored = false;
     std::optional<std::string> windowText;
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -110,12 +118,20 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
             o.help = true;
             continue;
         }
+        if (name == "version" && noValue()) {
+            o.version = true;
+            continue;
+        }
         if (name == "root" && noValue()) {
             root = true;
             continue;
         }
         if (name == "fps" && noValue()) {
             o.fps = true;
+            continue;
+        }
+        if (name == kNoStored && noValue()) {
+            noStored = true;
             continue;
         }
         if (name == "window-id") {
@@ -156,7 +172,11 @@ HostedParse ParseHostedOptions(const std::vector<std::string>& args, const char*
         if (!known) return Fail(2, "unknown option '" + arg + "'");
     }
 
-    if (o.help) return HostedParse{o, 0, {}};
+    if (o.help || o.version) return HostedParse{o, 0, {}};
+    // Every default first: the options given come later and win.
+    if (noStored)
+        for (auto it = std::rbegin(kSettingsTable); it != std::rend(kSettingsTable); ++it)
+            o.settings.emplace(o.settings.begin(), it->key, std::to_string(it->defaultValue));
 
     if (windowText) {
         const auto id = ParseWindowId(*windowText);
@@ -198,16 +218,22 @@ std::string HostedUsage() {
             line += std::string(setting.name) + " on or off (" + std::string(setting.key) + ")";
         u += line + "\n";
     }
+    u += "  --no-stored-settings    take no stored setting: a setting option absent means\n"
+         "                          its default (XScreenSaver's settings panel passes it)\n";
     u += "  --fps                   show the frame rate, load and frame times in a corner\n"
          "  --help                  show this help\n"
+         "  --version               show the version\n"
          "\n"
          "Without setting options the stored settings hold (those of orvandel /C).\n"
          "SIGTERM, SIGINT and SIGHUP end it at once, by that signal.\n"
+         "A window wider or taller than 16384 pixels ends the saver with status 1.\n"
          "One or two dashes both work. Accepted and ignored: -mono, -install,\n"
          "-noinstall, -window, -visual V, -nice N.\n"
          "/S runs the show full-screen, /P ends at once, /C (or nothing) opens the\n"
          "options dialog.\n";
     return u;
 }
+
+std::string HostedVersion() { return "orvandel " ORVANDEL_VERSION "\n"; }
 
 }  // namespace orv

@@ -11,7 +11,7 @@ namespace orv {
 
 // The command line of the hosted saver, as XScreenSaver, XSecureLock, MATE and
 // XFCE start it: `--root`, `--window-id ID`, XSCREENSAVER_WINDOW, the setting
-// options, --fps and --help. One or two leading dashes, and `--name=value`
+// options, --no-stored-settings, --fps, --help and --version. One or two leading dashes, and `--name=value`
 // beside `--name value`, are the same option.
 
 // Where the show draws.
@@ -23,10 +23,12 @@ struct WindowChoice {
 
 struct HostedOptions {
     WindowChoice window;
-    // Setting key and value text that override the stored ones, in the order given.
+    // Setting key and value text that override the stored ones, in the order given;
+    // with --no-stored-settings every key's default comes first.
     std::vector<std::pair<std::string, std::string>> settings;
     bool fps = false;
     bool help = false;
+    bool version = false;
 };
 
 struct HostedParse {
@@ -51,5 +53,7 @@ std::optional<uint32_t> ParseWindowId(std::string_view text);
 
 // What --help prints.
 std::string HostedUsage();
+// What --version prints.
+std::string HostedVersion();
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 
 #include <sys/ipc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/shm.h>
 #include <unistd.h>
 #include <xcb/shm.h>
@@ -37,6 +38,11 @@ bool ImagePresenter::MakeShared(SharedImage& image, size_t bytes) {
 }
 
 bool ImagePresenter::MakeSharedFile(SharedImage& image, size_t bytes) {
+    // A file longer than the process's file-size limit (ulimit -f) would not
+    // just fail: the kernel raises SIGXFSZ, which ends the process. Such a
+    // size goes the plain way instead.
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes > limit.rlim_cur) return false;
     // Memory of a file without a name: however the process ends, nothing of
     // it outlives the process and the server's hold on it.
     const int fd = memfd_create("orvandel-image", MFD_CLOEXEC);

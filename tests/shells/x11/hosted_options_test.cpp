@@ -203,6 +203,24 @@ TEST(HostedOptions, SettingsKeepTheirOrder) {
     EXPECT_EQ(p.options->settings, expected);
 }
 
+TEST(HostedOptions, NoStoredSettingsPutsEveryDefaultBeforeTheOptionsGiven) {
+    const std::vector<std::pair<std::string, std::string>> defaults = {{"O1", "20"}, {"O2", "50"}, {"O3", "6"},
+                                                                       {"C1", "1"},  {"C2", "1"},  {"C3", "1"}};
+    auto expected = defaults;
+    expected.insert(expected.end(), {{"O1", "80"}, {"C1", "0"}});
+    // Wherever it stands, the options given come after the defaults and win.
+    for (const Args& args : {Args{"--root", "--no-stored-settings", "--launch-interval", "80", "--no-tails"},
+                             Args{"--root", "--launch-interval", "80", "--no-tails", "-no-stored-settings"}}) {
+        const HostedParse p = ParseHostedOptions(args, nullptr);
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_EQ(p.options->settings, expected) << args.back();
+    }
+    EXPECT_EQ(ParseHostedOptions({"--root", "--no-stored-settings"}, nullptr).options->settings, defaults);
+    EXPECT_TRUE(ParseHostedOptions({"--root", "--launch-interval", "80"}, nullptr).options->settings.size() == 1);
+    EXPECT_FALSE(ParseHostedOptions({"--root", "--no-stored-settings=1"}, nullptr).options);
+    EXPECT_TRUE(SelectsHostedMode({"--no-stored-settings"}, nullptr));
+}
+
 TEST(HostedOptions, FpsAndHelp) {
     for (const char* fps : {"-fps", "--fps"}) {
         const HostedParse p = ParseHostedOptions({"--root", fps}, nullptr);
@@ -214,6 +232,14 @@ TEST(HostedOptions, FpsAndHelp) {
         ASSERT_TRUE(p.options) << p.error;
         EXPECT_TRUE(p.options->help);
     }
+    for (const Args& args : {Args{"--version"}, Args{"-version"}, Args{"--root", "--version"}}) {
+        EXPECT_TRUE(SelectsHostedMode(args, nullptr));
+        const HostedParse p = ParseHostedOptions(args, "bad id");
+        ASSERT_TRUE(p.options) << p.error;
+        EXPECT_TRUE(p.options->version);
+    }
+    EXPECT_FALSE(ParseHostedOptions({"--version=1"}, nullptr).options);
+    EXPECT_EQ(HostedVersion().rfind("orvandel ", 0), 0u);
 }
 
 TEST(HostedOptions, UnknownArgumentsAndOptionsWithoutAWindowAreStatusTwo) {
@@ -241,9 +267,11 @@ TEST(HostedOptions, HelpNamesEveryOption) {
     const std::string usage = HostedUsage();
     for (const char* o : {"--root", "--window-id", "--launch-interval N", "--camera-rest N", "--afterimage N",
                           "--tails", "--no-tails", "--flashes", "--no-flashes", "--glow", "--no-glow", "--fps",
+                          "--no-stored-settings", "--version",
                           "--help", "-mono", "-install", "-noinstall", "-window", "-visual V", "-nice N"})
         EXPECT_NE(usage.find(o), std::string::npos) << o;
     for (const Range& r : kRanges) EXPECT_NE(usage.find(std::to_string(r.high)), std::string::npos) << r.option;
+    EXPECT_NE(usage.find("wider or taller than 16384 pixels"), std::string::npos);
 }
 
 }  // namespace
