@@ -66,6 +66,12 @@ void SurfaceBuffers::Put(const uint32_t* buffer, const std::vector<Rect>& boxes)
     wl_display_flush(m_link.Display());
 }
 
+bool SurfaceBuffers::Wait() {
+    if (!m_link.WaitAndDispatch()) return false;
+    if (m_afterWait) m_afterWait();
+    return !(m_gone && m_gone());
+}
+
 bool SurfaceBuffers::Held(const uint32_t* buffer) const {
     const ShmBuffer* b = Find(buffer);
     return b && b->Held();

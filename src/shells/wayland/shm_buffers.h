@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,21 +42,28 @@ private:
 
 // The page ring's buffers on one wl_surface: a commit attaches the buffer,
 // damages the boxes in buffer pixels (damage_buffer) and goes out at once.
+// While it waits for a release, the events that come in are handled and
+// afterWait runs (a click may end the program there); the wait gives up when
+// the connection is lost or gone() says the surface will show nothing more.
 class SurfaceBuffers : public BufferSink {
 public:
-    SurfaceBuffers(WaylandLink& link, wl_surface* surface) : m_link(link), m_surface(surface) {}
+    SurfaceBuffers(WaylandLink& link, wl_surface* surface, std::function<bool()> gone,
+                   std::function<void()> afterWait)
+        : m_link(link), m_surface(surface), m_gone(std::move(gone)), m_afterWait(std::move(afterWait)) {}
 
     uint32_t* MakeBuffer(int width, int height) override;
     void FreeBuffers() override { m_buffers.clear(); }
     void Put(const uint32_t* buffer, const std::vector<Rect>& boxes) override;
     bool Held(const uint32_t* buffer) const override;
-    bool Wait() override { return m_link.WaitAndDispatch(); }
+    bool Wait() override;
 
 private:
     ShmBuffer* Find(const uint32_t* pixels) const;
 
     WaylandLink& m_link;
     wl_surface* m_surface;
+    std::function<bool()> m_gone;
+    std::function<void()> m_afterWait;
     std::vector<std::unique_ptr<ShmBuffer>> m_buffers;
 };
 

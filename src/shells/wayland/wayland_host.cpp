@@ -28,7 +28,12 @@ void RealWaylandTicks::Sleep(int milliseconds) {
 WaylandHost::WaylandHost(WaylandLink& link, LayerSurface& surface, WaylandTicks& ticks, FpsReadout* fps,
                          SingleCopyLock* lock, bool pacesItself, std::function<void()> atDispatch)
     : m_link(link), m_surface(surface), m_ticks(ticks), m_fps(fps), m_lock(lock), m_pacesItself(pacesItself),
-      m_atDispatch(std::move(atDispatch)), m_buffers(link, surface.Surface()) {
+      m_atDispatch(std::move(atDispatch)),
+      m_buffers(
+          link, surface.Surface(), [this] { return m_surface.Closed() || !m_surface.Output(); },
+          [this] {
+              if (m_atDispatch) m_atDispatch();
+          }) {
     m_surface.Acknowledge();
     m_width = m_surface.PixelWidth();
     m_height = m_surface.PixelHeight();
@@ -75,6 +80,8 @@ void WaylandHost::Present(Surface& primary) {
     }
     if (m_pages.Present(primary)) return;
     if (m_link.Lost()) EndProgram(0);
+    // Gone from the screen: the shell ends it, or this show, at the next dispatch point.
+    if (m_surface.Closed() || !m_surface.Output()) return;
     throw Failure("no memory for the screen's buffers");
 }
 
