@@ -1,8 +1,5 @@
-#include <exception>
-
 #include "show/camera.h"
 #include "show/compose.h"
-#include "show/cursor.h"
 #include "show/draw_particles.h"
 #include "show/launch.h"
 #include "show/main_loop.h"
@@ -72,24 +69,6 @@ void RunFrame(ShowState& show) {
     lap(&FrameProfile::presentNs);
     host.PaceFrame();
     host.DispatchMessages();
-}
-
-void HandleShowFailure(ShowState& show) {
-    show.host.HideWindow();
-    Mouse_cu(show.host, -1);
-    show.host.DispatchMessages();
-    if (show.display.DDraw) show.display.DDraw->RestoreDisplayMode();
-    show.host.EndProgram(1);
-}
-
-void Main(ShowState& show) {
-    try {
-        BeginShow(show);
-        for (;;) RunFrame(show);
-    } catch (const std::exception&) {
-        // Leaving the catch clears the pending error before the handler's own dispatch.
-    }
-    HandleShowFailure(show);
 }
 
 }  // namespace orv

@@ -59,6 +59,14 @@ protected:
     virtual void DoEndProgram(int status) = 0;
 };
 
+// What a host that must not end its process (a web page, the headless
+// runner, a test) throws from DoEndProgram, so that its caller sees the end.
+// Deliberately not a std::exception: the show's failure handler must let it
+// through.
+struct ProgramEnded {
+    int status;
+};
+
 // The pause at the end of every frame on a real display: it gives the rest of
 // the desktop its turn and sets the pace of a show that draws fast.
 inline constexpr int kFramePauseMs = 10;

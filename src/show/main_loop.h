@@ -17,12 +17,9 @@ namespace orv {
 void LoadShow(ShowState& show, uint32_t seed, const TitlePicture& title, TextRenderer* text = nullptr,
               BandPool* bands = nullptr);
 
-// The show procedure after LoadShow: BeginShow, then frames without end, all
-// under the one failure handler. Never returns: the program ends through the host.
-[[noreturn]] void Main(ShowState& show);
-
-// The pieces of Main, for the headless runner and tests; they raise Failure
-// instead of handling it.
+// The pieces of the show procedure `Main`, which the front door
+// (show/front_door.h) runs under the show's one failure handler; they raise
+// Failure instead of handling it.
 // The show's opening: hides the cursor, puts the window on top, StartUp.
 void BeginShow(ShowState& show);
 // The show's state from the stored settings, and a black back surface.
@@ -33,8 +30,5 @@ void RunFrame(ShowState& show);
 // Start-up's text colour and font for the back surface, which composition's
 // one line of text uses.
 void PrepareBackSurfaceText(Surface& back);
-
-// The failure handler's steps, ending the program with status 1.
-[[noreturn]] void HandleShowFailure(ShowState& show);
 
 }  // namespace orv

@@ -8,17 +8,11 @@
 
 namespace orv {
 
-// Raised by VirtualHost::EndProgram so that a test or the headless runner sees
-// the end of the program. Deliberately not a std::exception: the show's
-// failure handler must let it through.
-struct ProgramEnded {
-    int status;
-};
-
 // A host on a virtual clock, with no window: time moves only when the show
 // waits or a test moves it. Each frame's pacing lasts a whole frame of
 // frameMs, so every frame lasts exactly frameMs end to end; a Sleep lasts
 // what it asks for. Presenting only counts the frames put on the screen.
+// Ending the program throws ProgramEnded.
 class VirtualHost : public Host {
 public:
     VirtualHost(int width, int height, int frameMs = 16) : m_width(width), m_height(height), m_frameMs(frameMs) {}

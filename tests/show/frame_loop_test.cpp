@@ -225,42 +225,5 @@ TEST(MouseCu, BoundedStepsOfTheCursorCounter) {
     }
 }
 
-TEST(Main, FailureInsideAFrameEndsTheShowThroughTheHandler) {
-    ShowFixture f;
-    f.SetUp();
-    int frames = 0;
-    // At the end of the second frame, leave the device in a scene: the next
-    // frame's BeginScene is refused.
-    std::function<void()> count = [&] {
-        if (++frames == 4)
-            f.show.display.Device->BeginScene();
-        else
-            f.host.AtNextDispatch(count);
-    };
-    f.host.AtNextDispatch(count);
-    try {
-        Main(f.show);
-        FAIL() << "Main returned";
-    } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.status, 1);
-    }
-    EXPECT_TRUE(f.host.Topmost());
-    EXPECT_TRUE(f.host.WindowHidden());
-    EXPECT_EQ(f.host.CursorCounter(), 1);   // hidden at start-up, shown again by the handler
-    EXPECT_EQ(f.show.clock.ShowClock, 16);  // two whole frames (the first lasts no time here), the third abandoned
-}
-
-TEST(Main, AnEventHandlerEndingTheProgramIsNotAFailure) {
-    ShowFixture f;
-    f.SetUp();
-    f.host.AtNextDispatch([&] { f.host.EndProgram(0); });
-    try {
-        Main(f.show);
-    } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.status, 0);
-    }
-    EXPECT_FALSE(f.host.WindowHidden());
-}
-
 }  // namespace
 }  // namespace orv

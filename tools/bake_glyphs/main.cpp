@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/baked_text.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 #include "show/caption.h"
 
 namespace {

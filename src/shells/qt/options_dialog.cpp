@@ -17,7 +17,7 @@
 
 #include "base/setting_text.h"
 #include "base/settings_table.h"
-#include "shells/qt/settings_file.h"
+#include "shells/posix/settings_file.h"
 
 namespace orv {
 

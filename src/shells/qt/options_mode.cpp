@@ -6,7 +6,7 @@
 #include <QIcon>
 
 #include "shells/qt/options_dialog.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 
 namespace orv {
 

@@ -18,7 +18,7 @@
 #include <QThread>
 #include <QWindow>
 
-#include "shells/qt/surface_image.h"
+#include "shells/qt_text/surface_image.h"
 
 namespace orv {
 

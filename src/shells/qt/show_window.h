@@ -1,15 +1,12 @@
 #pragma once
 
-#include <memory>
-
 #include <QWindow>
 
-#include "display/band_pool.h"
 #include "shells/qt/qt_host.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 #include "shells/qt/screen_covers.h"
+#include "show/front_door.h"
 #include "show/settings_source.h"
-#include "show/show_state.h"
 #include "show/single_copy_lock.h"
 
 namespace orv {
@@ -24,8 +21,8 @@ public:
     Form1(const SettingsSource& settings, SingleCopyLock& lock);
     ~Form1() override;
 
-    // The load handler: shows the window, makes the display objects and runs
-    // the show. Never returns.
+    // The load handler: shows the window, starts the show and runs it. Never
+    // returns.
     [[noreturn]] void Load();
 
 protected:
@@ -34,13 +31,9 @@ protected:
     void exposeEvent(QExposeEvent* event) override;
 
 private:
-    void Click();
-    void Unload();
-
     QtHost m_host;
     QtTextRenderer m_text;
-    std::unique_ptr<BandPool> m_bands;  // outlives the display objects in m_show
-    ShowState m_show;
+    FrontDoor m_show;
     ScreenCovers m_covers;
 };
 

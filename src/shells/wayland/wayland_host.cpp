@@ -9,8 +9,6 @@
 #include <wayland-client.h>
 
 #include "base/failure.h"
-#include "show/follow_display.h"
-#include "show/overlay_boxes.h"
 
 namespace orv {
 
@@ -39,13 +37,8 @@ WaylandHost::WaylandHost(WaylandLink& link, LayerSurface& surface, WaylandTicks&
     m_height = m_surface.PixelHeight();
 }
 
-void WaylandHost::Attach(ShowState& show) {
-    m_show = &show;
-    show.ShowOverlays = OverlaysFit(m_width, m_height);
-}
-
 void WaylandHost::PaceFrame() {
-    if (m_fps && m_show && m_show->profile) m_fps->FrameParts(*m_show->profile);
+    if (m_fps && m_show) m_fps->FrameParts(m_profile);
     if (!m_pacesItself) return;
     m_ticks.PaceFrame();
     if (m_fps) m_fps->Slept(kFramePauseMs);
@@ -64,10 +57,7 @@ void WaylandHost::FollowSurface() {
     m_width = w;
     m_height = h;
     // Between frames: the dispatch points lie outside the scene.
-    if (m_show) {
-        FollowDisplaySize(*m_show);
-        Attach(*m_show);
-    }
+    if (m_show) m_show->Resize();
 }
 
 void WaylandHost::Present(Surface& primary) {

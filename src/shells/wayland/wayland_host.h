@@ -8,8 +8,9 @@
 #include "shells/wayland/shm_buffers.h"
 #include "shells/wayland/wayland_link.h"
 #include "shells/x11/fps_readout.h"
+#include "show/frame_profile.h"
+#include "show/front_door.h"
 #include "show/host.h"
-#include "show/show_state.h"
 #include "show/single_copy_lock.h"
 
 namespace orv {
@@ -47,8 +48,10 @@ public:
     WaylandHost(WaylandLink& link, LayerSurface& surface, WaylandTicks& ticks, FpsReadout* fps, SingleCopyLock* lock,
                 bool pacesItself, std::function<void()> atDispatch = {});
 
-    // Once the show's display objects exist.
-    void Attach(ShowState& show);
+    // Once the show has started: the show whose surfaces follow the surface's size.
+    void Attach(FrontDoor& show) { m_show = &show; }
+    // Where the show puts each frame's times for the read-out; none without one.
+    FrameProfile* Profile() { return m_fps ? &m_profile : nullptr; }
 
     int32_t GetTickCount() override { return m_ticks.Now(); }
     void PaceFrame() override;
@@ -83,7 +86,8 @@ private:
     std::function<void()> m_atDispatch;
     SurfaceBuffers m_buffers;
     PageRing m_pages{m_buffers};
-    ShowState* m_show = nullptr;
+    FrameProfile m_profile;
+    FrontDoor* m_show = nullptr;
     int m_width, m_height;
     int m_cursorCounter = 0;
 };

@@ -14,13 +14,11 @@
 #include <wayland-client.h>
 #include <QGuiApplication>
 
-#include "display/band_pool.h"
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
+#include "shells/qt_text/qt_text_renderer.h"
 #include "shells/x11/override_settings.h"
-#include "show/cursor.h"
-#include "show/main_loop.h"
+#include "show/front_door.h"
+#include "show/show_seed.h"
 
 namespace orv {
 
@@ -41,14 +39,7 @@ void StartQtForText() {
     });
 }
 
-// From the clock, or ORVANDEL_SEED so that two builds can show the same show.
-uint32_t SeedOf(const std::optional<uint32_t>& given) {
-    if (given) return *given;
-    if (const char* fixed = std::getenv("ORVANDEL_SEED"); fixed && *fixed)
-        return static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10));
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
+void TellFailure(const char* what) { std::fprintf(stderr, "orvandel: the show failed: %s\n", what); }
 
 // The show on one output, black covers on the others.
 class OverlayShow : public WaylandEvents {
@@ -78,17 +69,16 @@ public:
         QtTextRenderer text;
         WaylandHost host(*m_link, *m_surface, m_ticks, nullptr, &m_lock, true, [this] { AtDispatch(); });
         m_host = &host;
-        ShowState show(host, settings);
+        FrontDoor show(host, settings);
         m_show = &show;
-        BandPool bands(DrawThreadsFor(host.DisplayWidth(), host.DisplayHeight()));
         try {
-            LoadShow(show, SeedOf(std::nullopt), QtTitlePicture(), &text, &bands);
+            show.Start({.title = EmbeddedTitlePicture(), .text = &text, .seed = ShowSeed(), .failed = TellFailure});
         } catch (const std::exception& e) {
             m_lock.Release();
             EndWith(1, std::string("run-time error: ") + e.what());
         }
         host.Attach(show);
-        Main(show);
+        show.Run();
     }
 
 private:
@@ -132,15 +122,11 @@ private:
 
     void AtDispatch() {
         TendCovers();
-        // A click, or the show's own output gone or closed, is a click.
-        if (m_clicked || m_showOutputGone || m_surface->Closed()) Click();
-    }
-
-    // The show window's click handler.
-    [[noreturn]] void Click() {
-        if (m_show->display.DDraw) m_show->display.DDraw->RestoreDisplayMode();
-        Mouse_cu(m_show->host, -1);
-        m_show->host.EndProgram(0);
+        if (!m_show) return;
+        // The show's own output gone is a click; its surface closed by the
+        // compositor, the show window closed.
+        if (m_clicked || m_showOutputGone) m_show->Click();
+        if (m_surface->Closed()) m_show->Unload();
     }
 
     [[noreturn]] void EndProgram() {
@@ -155,7 +141,7 @@ private:
     std::unique_ptr<LayerSurface> m_surface;
     std::vector<std::unique_ptr<LayerSurface>> m_covers;
     WaylandHost* m_host = nullptr;
-    ShowState* m_show = nullptr;
+    FrontDoor* m_show = nullptr;
     bool m_clicked = false;
     bool m_showOutputGone = false;
 };
@@ -165,7 +151,7 @@ class Backgrounds : public WaylandEvents {
 public:
     Backgrounds(const BackgroundOptions& options, const WaylandRun& run)
         : m_options(options), m_run(run), m_ticks(run.ticks ? *run.ticks : m_realTicks),
-          m_settings(m_stored, options.hosted.settings), m_seed(SeedOf(run.seed)) {}
+          m_settings(m_stored, options.hosted.settings), m_seed(run.seed ? *run.seed : ShowSeed()) {}
 
     [[noreturn]] void Run(char* programName) {
         try {
@@ -191,7 +177,7 @@ public:
         m_ticks.ShowStarted();
         for (int frame = 0; m_run.frames == 0 || frame < m_run.frames; ++frame) {
             for (auto& one : m_shows)
-                if (!Gone(*one)) Frame(*one);
+                if (!Gone(*one)) one->show->Frame();
             Tidy();
             m_ticks.PaceFrame();
             for (auto& one : m_shows)
@@ -211,9 +197,7 @@ private:
         std::unique_ptr<LayerSurface> surface;
         std::unique_ptr<FpsReadout> fps;
         std::unique_ptr<WaylandHost> host;
-        std::unique_ptr<BandPool> bands;
-        std::unique_ptr<ShowState> show;
-        FrameProfile profile;
+        std::unique_ptr<FrontDoor> show;
     };
 
     bool Wanted(const WaylandOutput& o) const { return m_options.output.empty() || o.name == m_options.output; }
@@ -251,32 +235,21 @@ private:
         }
         if (m_options.hosted.fps) one->fps = std::make_unique<FpsReadout>(*m_text);
         one->host = std::make_unique<WaylandHost>(*m_link, *one->surface, m_ticks, one->fps.get(), nullptr, false);
-        one->show = std::make_unique<ShowState>(*one->host, m_settings);
-        if (one->fps) one->show->profile = &one->profile;
-        one->bands = std::make_unique<BandPool>(DrawThreadsFor(one->host->DisplayWidth(), one->host->DisplayHeight()));
+        one->show = std::make_unique<FrontDoor>(*one->host, m_settings);
         try {
             // Each output its own show: seeds one apart.
-            LoadShow(*one->show, m_seed + m_started, QtTitlePicture(), m_text.get(), one->bands.get());
-            one->host->Attach(*one->show);
-            BeginShow(*one->show);
+            one->show->Start({.title = EmbeddedTitlePicture(),
+                              .text = m_text.get(),
+                              .seed = m_seed + m_started,
+                              .fitOverlays = true,
+                              .profile = one->host->Profile(),
+                              .failed = TellFailure});
         } catch (const std::exception& e) {
             EndWith(1, std::string("the show failed: ") + e.what());
         }
+        one->host->Attach(*one->show);
         ++m_started;
         m_shows.push_back(std::move(one));
-    }
-
-    void Frame(One& one) {
-        try {
-            RunFrame(*one.show);
-            return;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "orvandel: the show failed: %s\n", e.what());
-        }
-        try {
-            HandleShowFailure(*one.show);
-        } catch (...) {}
-        End(1);
     }
 
     [[noreturn]] void End(int status) {

@@ -1,11 +1,6 @@
 #include "shells/win32/show_window.h"
 
-#include <chrono>
-
 #include "base/failure.h"
-#include "show/cursor.h"
-#include "show/main_loop.h"
-#include "show/title_picture.h"
 
 namespace orv {
 
@@ -90,12 +85,8 @@ void Form1::Load() {
     UpdateWindow(m_window);
     m_host.DispatchMessages();
 
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto seed = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-    m_bands = std::make_unique<BandPool>(DrawThreadsFor(m_host.DisplayWidth(), m_host.DisplayHeight()));
-    LoadShow(m_show, seed, EmbeddedTitlePicture(), &m_text, m_bands.get());
-
-    Main(m_show);
+    m_show.Start({.title = EmbeddedTitlePicture(), .text = &m_text, .seed = ShowSeed()});
+    m_show.Run();
 }
 
 void Form1::WatchParent() {
@@ -109,44 +100,28 @@ void Form1::WatchParent() {
         MoveWindow(m_window, 0, 0, client.right, client.bottom, TRUE);
 }
 
-void Form1::Click() {
-    if (m_show.display.DDraw) m_show.display.DDraw->RestoreDisplayMode();
-    Mouse_cu(m_host, -1);
-    m_host.EndProgram(0);
-}
-
-void Form1::Unload() {
-    DisplayObjects& d = m_show.display;
-    d.Device.reset();
-    d.D3D.reset();
-    d.Primary.reset();
-    d.DDraw.reset();
-    Mouse_cu(m_host, -1);
-    m_host.EndProgram(0);
-}
-
 LRESULT Form1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_XBUTTONDOWN:
-            if (!m_previewParent) Click();
+            if (!m_previewParent) m_show.Click();
             return 0;
         case WM_CLOSE:
-            Unload();
+            m_show.Unload();
             return 0;
         case WM_DESTROY:
             // The preview's child goes with its parent.
             if (m_previewParent) m_host.EndProgram(0);
             return 0;
         case WM_ERASEBKGND:
-            if (m_show.display.Primary) return 1;
+            if (m_show.Screen()) return 1;
             break;
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(m_window, &ps);
-            if (const Surface* primary = m_show.display.Primary.get())
+            if (const Surface* primary = m_show.Screen())
                 m_host.PresentTo(dc, *primary);
             else
                 FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -176,7 +151,8 @@ LRESULT CALLBACK Form1::CoverProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
     auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     // A click on another monitor is a click on the show.
-    if (self && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)) self->Click();
+    if (self && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN))
+        self->m_show.Click();
     return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -2,15 +2,12 @@
 
 #include "shells/win32/windows_api.h"
 
-#include <functional>
-#include <memory>
 #include <vector>
 
-#include "display/band_pool.h"
 #include "shells/win32/gdi_text_renderer.h"
 #include "shells/win32/win32_host.h"
+#include "show/front_door.h"
 #include "show/settings_source.h"
-#include "show/show_state.h"
 #include "show/single_copy_lock.h"
 
 namespace orv {
@@ -33,8 +30,8 @@ public:
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    // The load handler: shows the window, seeds the random source, creates the
-    // display objects and runs the show. Never returns.
+    // The load handler: shows the window, starts the show and runs it. Never
+    // returns.
     [[noreturn]] void Load();
 
     HWND Window() const { return m_window; }
@@ -44,8 +41,6 @@ private:
     static LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateWindows();
-    void Click();
-    void Unload();
     void WatchParent();
 
     HWND m_previewParent;
@@ -53,8 +48,7 @@ private:
     std::vector<HWND> m_covers;
     Win32Host m_host;
     GdiTextRenderer m_text;
-    std::unique_ptr<BandPool> m_bands;  // outlives the display objects in m_show
-    ShowState m_show;
+    FrontDoor m_show;
 };
 
 }  // namespace orv

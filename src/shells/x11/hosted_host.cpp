@@ -4,9 +4,6 @@
 
 #include <unistd.h>
 
-#include "show/follow_display.h"
-#include "show/overlay_boxes.h"
-
 namespace orv {
 
 HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log, bool shmFiles)
@@ -15,14 +12,9 @@ HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fp
           window, [this] { m_window.Pump(*this, true); }, shmFiles),
       m_width(window.Width()), m_height(window.Height()), m_newWidth(m_width), m_newHeight(m_height) {}
 
-void HostedHost::Attach(ShowState& show) {
-    m_show = &show;
-    show.ShowOverlays = OverlaysFit(m_width, m_height);
-}
-
 void HostedHost::PaceFrame() {
     // The dispatch, a frame's last part, is over; the next frame clears them.
-    if (m_fps && m_show && m_show->profile) m_fps->FrameParts(*m_show->profile);
+    if (m_fps && m_show) m_fps->FrameParts(m_profile);
     m_ticks.PaceFrame();
     if (m_fps) m_fps->Slept(kFramePauseMs);
 }
@@ -31,18 +23,17 @@ void HostedHost::DispatchMessages() {
     m_window.Pump(*this, false);
     if (m_frameToLog) {
         m_frameToLog = false;
-        m_log.FrameEnded(*m_show);
+        m_log.FrameEnded(m_show->State());
     }
     if (m_show && (m_newWidth != m_width || m_newHeight != m_height)) {
         // Between frames: the dispatch points lie outside the scene.
         m_width = m_newWidth;
         m_height = m_newHeight;
-        FollowDisplaySize(*m_show);
-        Attach(*m_show);
+        m_show->Resize();
     }
     if (m_exposed) {
         m_exposed = false;
-        m_presenter.Redraw(m_show ? m_show->display.Primary.get() : nullptr);
+        m_presenter.Redraw(m_show ? m_show->Screen() : nullptr);
     }
 }
 

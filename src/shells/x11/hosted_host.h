@@ -6,8 +6,9 @@
 #include "shells/x11/tick_source.h"
 #include "shells/x11_screen/image_presenter.h"
 #include "shells/x11_screen/window_follower.h"
+#include "show/frame_profile.h"
+#include "show/front_door.h"
 #include "show/host.h"
-#include "show/show_state.h"
 
 namespace orv {
 
@@ -22,9 +23,11 @@ public:
     // fps: the read-out to draw, or none; shmFiles: as ImagePresenter's filePassing.
     HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fps, FrameLog& log, bool shmFiles = true);
 
-    // Once the show's display objects exist: the show whose surfaces follow
-    // the window's size.
-    void Attach(ShowState& show);
+    // Once the show has started: the show whose surfaces follow the window's
+    // size.
+    void Attach(FrontDoor& show) { m_show = &show; }
+    // Where the show puts each frame's times for the read-out; none without one.
+    FrameProfile* Profile() { return m_fps ? &m_profile : nullptr; }
 
     int32_t GetTickCount() override { return m_ticks.Now(); }
     void PaceFrame() override;
@@ -56,7 +59,8 @@ private:
     FpsReadout* m_fps;
     FrameLog& m_log;
     ImagePresenter m_presenter;
-    ShowState* m_show = nullptr;
+    FrameProfile m_profile;
+    FrontDoor* m_show = nullptr;
     int m_width, m_height;  // the size the show's surfaces have
     int m_newWidth, m_newHeight;
     bool m_exposed = false;

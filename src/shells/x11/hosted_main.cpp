@@ -1,6 +1,5 @@
 #include "shells/x11/hosted_main.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -11,14 +10,12 @@
 #include <unistd.h>
 #include <QGuiApplication>
 
-#include "display/band_pool.h"
-#include "shells/qt/picture_box.h"
-#include "shells/qt/qt_text_renderer.h"
-#include "shells/qt/settings_store.h"
+#include "shells/qt_text/qt_text_renderer.h"
+#include "shells/posix/settings_store.h"
 #include "shells/x11/hosted_host.h"
 #include "shells/x11/hosted_signals.h"
 #include "shells/x11/override_settings.h"
-#include "show/main_loop.h"
+#include "show/front_door.h"
 
 namespace orv {
 
@@ -40,11 +37,6 @@ void StartQtForText() {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "orvandel: %s\n", qPrintable(message));
     });
-}
-
-uint32_t ClockSeed() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
 }  // namespace
@@ -77,30 +69,28 @@ void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* pro
                   (!presenter.SharedMemory() ? " plain images"
                    : presenter.MemoryFiles() ? " shared-memory images (memory files)"
                                              : " shared-memory images (System V segments)"));
-    BandPool bands(DrawThreadsFor(window->Width(), window->Height()));
-    ShowState show(host, settings);
-    FrameProfile profile;
-    if (fps) show.profile = &profile;
+    FrontDoor show(host, settings);
     try {
-        // Main, with the failure told in one line, and for tests a fixed
+        // The show, with its failure told in one line, and for tests a fixed
         // number of frames.
-        LoadShow(show, run.seed ? *run.seed : ClockSeed(), QtTitlePicture(), &text, &bands);
+        show.Start({.title = EmbeddedTitlePicture(),
+                    .text = &text,
+                    .seed = run.seed ? *run.seed : ShowSeed(),
+                    .fitOverlays = true,
+                    .profile = host.Profile(),
+                    .failed = [](const char* what) { std::fprintf(stderr, "orvandel: the show failed: %s\n", what); }});
         host.Attach(show);
-        BeginShow(show);
         ticks.ShowStarted();
-        for (int frame = 0; run.frames == 0 || frame < run.frames; ++frame) RunFrame(show);
+        for (int frame = 0; run.frames == 0 || frame < run.frames; ++frame) show.Frame();
         // The last picture stays, redrawn on exposes, in real time.
         for (;;) {
             host.DispatchMessages();
             realTicks.Sleep(kFramePauseMs);
         }
     } catch (const std::exception& e) {
+        // Making the display objects.
         std::fprintf(stderr, "orvandel: the show failed: %s\n", e.what());
     }
-    // The handler dispatches once more, where the connection may fail again.
-    try {
-        HandleShowFailure(show);
-    } catch (...) {}
     host.EndProgram(1);
 }
 

@@ -8,7 +8,7 @@
 #include <QPixmap>
 
 #include "shells/qt/options_dialog.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "shells/qt/entry.h"
-#include "shells/qt/instance_lock.h"
+#include "shells/posix/instance_lock.h"
 #include "shells/qt/toolkit_start.h"
 
 namespace orv {

@@ -22,9 +22,9 @@
 
 #include "base/settings_table.h"
 #include "config_home.h"
-#include "shells/qt/ini_text.h"
+#include "shells/posix/ini_text.h"
 #include "shells/qt/options_mode.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 
 namespace orv {
 namespace {

@@ -21,7 +21,7 @@
 #include "base/settings_table.h"
 #include "config_home.h"
 #include "shells/qt/options_dialog.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 #include "show/show_settings.h"
 
 namespace orv {

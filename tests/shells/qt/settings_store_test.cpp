@@ -1,4 +1,4 @@
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 
 #include <fcntl.h>
 #include <sched.h>

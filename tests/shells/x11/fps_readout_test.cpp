@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 
 namespace orv {
 namespace {

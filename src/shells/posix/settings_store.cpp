@@ -1,8 +1,8 @@
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 
 #include <QStandardPaths>
 
-#include "shells/qt/ini_text.h"
+#include "shells/posix/ini_text.h"
 
 namespace orv {
 

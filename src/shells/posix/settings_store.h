@@ -7,12 +7,12 @@
 
 #include <QString>
 
-#include "shells/qt/settings_file.h"
+#include "shells/posix/settings_file.h"
 #include "show/settings_store.h"
 
 namespace orv {
 
-// The settings store seam on Qt: application "Orvandel", section "Option", in
+// The settings store seam on Linux: application "Orvandel", section "Option", in
 // the file where QSettings keeps an INI file of user scope for organization
 // "Orvandel": $XDG_CONFIG_HOME/Orvandel.ini, by default ~/.config/Orvandel.ini.
 // The file is read and edited in QSettings' own INI form; everything else in

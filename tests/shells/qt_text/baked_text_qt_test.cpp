@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/baked_text.h"
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 #include "show/caption.h"
 
 namespace orv {

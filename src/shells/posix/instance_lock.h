@@ -30,9 +30,9 @@ struct LockTrouble {
     QString Japanese() const;
 };
 
-// The single-copy lock seam on Qt, held for the life of the process so that a
-// second copy, in any mode, ends at once. The kernel holds it (an flock on the lock file) and lets it go when the
-// process ends, however it ends; what the file holds never counts, so an empty,
+// The single-copy lock seam on Linux, held for the life of the process so
+// that a second copy, in any mode, ends at once. The kernel holds it (an flock
+// on the lock file) and lets it go when the process ends, however it ends; what the file holds never counts, so an empty,
 // damaged or foreign file is simply taken.
 class InstanceLock : public SingleCopyLock {
 public:

@@ -1,42 +1,20 @@
-#include "shells/qt/picture_box.h"
-
+// The title card as every shell shows it, from our own GIF decoder, held to
+// what Qt's image reader makes of the same file.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 
+#include "display/picture_box.h"
 #include "display/textures.h"
 
 namespace orv {
 namespace {
 
-TEST(PictureBox, TransparentPixelsShowTheBackground) {
-    QImage picture(3, 2, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    picture.setPixel(0, 0, qRgba(0x12, 0x34, 0x56, 0xFF));
-    picture.setPixel(2, 1, qRgba(0xFF, 0x00, 0x80, 0xFF));
-    const Surface box = PaintPictureBox(picture);
-    ASSERT_EQ(box.Width(), 3);
-    ASSERT_EQ(box.Height(), 2);
-    EXPECT_EQ(box.Pixel(0, 0), 0x123456u);
-    EXPECT_EQ(box.Pixel(2, 1), 0xFF0080u);
-    EXPECT_EQ(box.Pixel(1, 0), kPictureBoxBackground);
-    EXPECT_EQ(box.Pixel(0, 1), kPictureBoxBackground);
-}
-
-TEST(PictureBox, APaletteTransparentColourShowsTheBackground) {
-    QImage picture(2, 1, QImage::Format_Indexed8);
-    picture.setColorTable({qRgb(10, 20, 30), qRgba(255, 0, 255, 0)});
-    picture.setPixel(0, 0, 0);
-    picture.setPixel(1, 0, 1);
-    const Surface box = PaintPictureBox(picture, 0x336699);
-    EXPECT_EQ(box.Pixel(0, 0), 0x0A141Eu);
-    EXPECT_EQ(box.Pixel(1, 0), 0x336699u);
-}
-
 // The asset as stored: GIF89a, 256 x 256, a global table of 256 colours and a
 // graphic control extension naming one transparent colour.
 TEST(Picture1, TheTitleCardIsAGif89aWithOneTransparentColour) {
-    QFile file(QStringLiteral(":/orvandel/title.gif"));
+    QFile file(QStringLiteral(TITLE_GIF));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray gif = file.readAll();
     ASSERT_GT(gif.size(), 13 + 768 + 8);
@@ -52,10 +30,11 @@ TEST(Picture1, TheTitleCardIsAGif89aWithOneTransparentColour) {
 }
 
 TEST(Picture1, IsTheTitleCardOverTheBoxBackground) {
-    const Surface picture1 = MakePicture1();
+    const Surface picture1 = MakeTitlePicture1();
     ASSERT_EQ(picture1.Width(), 256);
     ASSERT_EQ(picture1.Height(), 256);
-    const QImage title(QStringLiteral(":/orvandel/title.gif"));
+    const QImage title(QStringLiteral(TITLE_GIF));
+    ASSERT_EQ(title.size(), QSize(256, 256));
     int differing = 0;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
@@ -69,7 +48,7 @@ TEST(Picture1, IsTheTitleCardOverTheBoxBackground) {
 }
 
 TEST(Picture1, ReachesThePictureTextureThroughTheDeviceContext) {
-    const Surface picture1 = MakePicture1();
+    const Surface picture1 = MakeTitlePicture1();
     Surface texture(256, 256);
     CopyPictureTexture(texture, picture1);
     EXPECT_EQ(texture.Pixel(128, 200), picture1.Pixel(128, 200));

@@ -1,4 +1,4 @@
-#include "shells/qt/settings_file.h"
+#include "shells/posix/settings_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "shells/qt/system_error.h"
+#include "shells/posix/system_error.h"
 
 namespace orv {
 

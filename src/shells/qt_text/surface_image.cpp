@@ -1,4 +1,4 @@
-#include "shells/qt/surface_image.h"
+#include "shells/qt_text/surface_image.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "shells/qt/instance_lock.h"
+#include "shells/posix/instance_lock.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "shells/qt/system_error.h"
+#include "shells/posix/system_error.h"
 
 namespace orv {
 

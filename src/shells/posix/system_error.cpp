@@ -1,4 +1,4 @@
-#include "shells/qt/system_error.h"
+#include "shells/posix/system_error.h"
 
 #include <cerrno>
 #include <cstring>

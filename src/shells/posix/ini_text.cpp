@@ -1,4 +1,4 @@
-#include "shells/qt/ini_text.h"
+#include "shells/posix/ini_text.h"
 
 #include <algorithm>
 #include <cassert>

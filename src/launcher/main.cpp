@@ -1,3 +1,6 @@
+// The Linux program's one entry: the hosted saver when a screen-saver host asks for
+// it, else the switch decides between the desktop show, the preview and the
+// options dialog.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,9 +12,9 @@
 #include <QWindow>
 
 #include "shells/qt/entry.h"
-#include "shells/qt/instance_lock.h"
+#include "shells/posix/instance_lock.h"
 #include "shells/qt/options_mode.h"
-#include "shells/qt/settings_store.h"
+#include "shells/posix/settings_store.h"
 #include "shells/qt/show_window.h"
 #include "shells/qt/toolkit_start.h"
 #include "shells/wayland/wayland_main.h"

@@ -1,4 +1,4 @@
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shells/qt/surface_image.h"
+#include "shells/qt_text/surface_image.h"
 
 namespace orv {
 

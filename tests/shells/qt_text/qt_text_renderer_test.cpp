@@ -1,4 +1,4 @@
-#include "shells/qt/qt_text_renderer.h"
+#include "shells/qt_text/qt_text_renderer.h"
 
 #include <gtest/gtest.h>
 
