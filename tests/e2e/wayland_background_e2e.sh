@@ -42,10 +42,14 @@ settled() {
         [ "$(lit "$WORK/s2.png")" -gt 1000 ] && [ "$(differ "$WORK/s1.png" "$WORK/s2.png")" = 0 ]
 }
 DIFFERENT=()
+# The second output at scale 2: its show is drawn at its physical pixels, so
+# it too is the runner's picture at the full size, not a doubled half.
+as_user swaymsg output HEADLESS-2 scale 2 >/dev/null
 same_picture 5 90 16 ""
 [ "${DIFFERENT[1]}" = 0 ] && [ "${DIFFERENT[2]}" = 0 ] ||
-    fail "pixels differ from the runner's: ${DIFFERENT[1]} on HEADLESS-1, ${DIFFERENT[2]} on HEADLESS-2"
-echo "   ${OUTPUT_W} x $OUTPUT_H, 90 frames, seeds 5 and 6: identical on both outputs"
+    fail "pixels differ from the runner's: ${DIFFERENT[1]} on HEADLESS-1, ${DIFFERENT[2]} on HEADLESS-2 (scale 2)"
+echo "   ${OUTPUT_W} x $OUTPUT_H, 90 frames, seeds 5 and 6: identical on both outputs, the second at scale 2"
+as_user swaymsg output HEADLESS-2 scale 1 >/dev/null
 same_picture 9 120 10 "--setting O1=5 --setting O3=3 --setting C1=0 --setting C3=0" \
     --launch-interval 5 --afterimage 3 --no-tails --no-glow
 [ "${DIFFERENT[1]}" = 0 ] && [ "${DIFFERENT[2]}" = 0 ] ||
