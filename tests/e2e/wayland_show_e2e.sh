@@ -24,7 +24,6 @@ echo "   the show animates on HEADLESS-1, HEADLESS-2 is black"
 ! in_tree "\"pid\": $SHOW" || fail "the show is in the window tree"
 in_tree "\"pid\": $TERMINAL_PID" || fail "the terminal left the tree"
 echo "   no toplevel of ours in the window tree"
-keep_outputs wayland-show.png
 
 rfb move 400 300
 rfb move 10 10
@@ -38,6 +37,7 @@ grep -q 'wl_pointer@[0-9]*\.set_cursor([0-9]*, nil, 0, 0)' "$WORK/show.log" || f
 as_user_exec "$ORVANDEL" /S >"$WORK/second.log" 2>&1 & second=$!
 wait_for_exit "$second" 10 && [ "$EXIT_STATUS" -eq 0 ] || fail "a second copy did not end at once with status 0"
 echo "   motion, keys and a second copy leave it running; no key reached the terminal; no cursor"
+keep_outputs wayland-show.png
 
 as_user swaymsg create_output >/dev/null
 wait_until 10 black HEADLESS-3 || fail "the added output is not covered black"
