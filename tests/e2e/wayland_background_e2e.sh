@@ -4,8 +4,8 @@
 # frame times; a show of its own on each output, below a terminal that stays
 # visible and keeps the keyboard; one output alone by --output or
 # SWAYLOCK_PLUGIN_OUTPUT_NAME; a connection handed over in WAYLAND_SOCKET;
-# SIGTERM ends it at once with status 0, as it ends the hosted X11 saver, and
-# so does the compositor's end.
+# SIGTERM ends it at once, by that signal, as it ends the hosted X11 saver;
+# the compositor's end ends it with status 0.
 . "$(dirname "$0")/wayland_lib.sh"
 RUNNER=${RUNNER:?path to orvandel-render}
 PROBE=${PROBE:?path to orvandel-wayland-probe}
@@ -96,10 +96,10 @@ start=$(date +%s%N)
 kill -TERM "$SHOW"
 wait "$SHOW" && status=0 || status=$?
 elapsed=$(ms_since "$start")
-[ "$status" -eq 0 ] || fail "SIGTERM ended it with status $status"
+[ "$status" -eq $((128 + 15)) ] || fail "SIGTERM ended it with status $status, not by the signal"
 # Generous for a loaded machine; it ends from the signal handler itself.
 [ "$elapsed" -lt 1000 ] || fail "SIGTERM took $elapsed ms"
-echo "   SIGTERM ends it in $elapsed ms with status 0"
+echo "   SIGTERM ends it in $elapsed ms, by the signal"
 
 echo "-- one output alone"
 # only OUTPUT SHOWN STILL ENV...: the show on SHOWN, nothing of ours on STILL.

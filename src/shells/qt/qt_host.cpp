@@ -1,10 +1,5 @@
 #include "shells/qt/qt_host.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +13,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include "shells/posix/frame_counter.h"
 #include "shells/qt_text/surface_image.h"
 
 namespace orv {
@@ -89,20 +85,6 @@ int QtHost::DisplayHeight() const {
 
 namespace {
 
-// With ORVANDEL_FRAME_COUNT_FILE naming a file of at least 8 bytes, its first
-// 8 count the frames presented, for measuring the show from outside.
-std::atomic<uint64_t>* FrameCounter() {
-    static std::atomic<uint64_t>* counter = []() -> std::atomic<uint64_t>* {
-        const char* path = std::getenv("ORVANDEL_FRAME_COUNT_FILE");
-        const int fd = path ? open(path, O_RDWR | O_CLOEXEC) : -1;
-        if (fd < 0) return nullptr;
-        void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        close(fd);
-        return p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
-    }();
-    return counter;
-}
-
 // The changed tiles of the surface as rectangles, one per run of neighbours
 // in a row of tiles; taking them clears them.
 QRegion TakeChangedTiles(const Surface& surface) {
@@ -127,7 +109,7 @@ QRegion TakeChangedTiles(const Surface& surface) {
 }  // namespace
 
 void QtHost::Present(Surface& primary) {
-    if (std::atomic<uint64_t>* counter = FrameCounter()) counter->fetch_add(1, std::memory_order_relaxed);
+    CountPresentedFrame();
     if (OnX11())
         m_presenter->Present(primary);
     else

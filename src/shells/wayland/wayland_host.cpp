@@ -1,39 +1,17 @@
 #include "shells/wayland/wayland_host.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include "base/failure.h"
+#include "shells/posix/frame_counter.h"
 
 namespace orv {
-
-namespace {
-
-// With ORVANDEL_FRAME_COUNT_FILE naming a file of at least 8 bytes, its first
-// 8 count the frames presented, as the desktop show counts them, for
-// bench/present to measure the show from outside.
-std::atomic<uint64_t>* FrameCounter() {
-    static std::atomic<uint64_t>* counter = []() -> std::atomic<uint64_t>* {
-        const char* path = std::getenv("ORVANDEL_FRAME_COUNT_FILE");
-        const int fd = path ? open(path, O_RDWR | O_CLOEXEC) : -1;
-        if (fd < 0) return nullptr;
-        void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        close(fd);
-        return p == MAP_FAILED ? nullptr : static_cast<std::atomic<uint64_t>*>(p);
-    }();
-    return counter;
-}
-
-}  // namespace
 
 int32_t RealWaylandTicks::Now() {
     const auto ms =
@@ -68,7 +46,7 @@ void WaylandHost::PaceFrame() {
 }
 
 void WaylandHost::DispatchMessages() {
-    if (!m_link.Dispatch()) EndProgram(0);
+    if (!m_link.Dispatch()) ConnectionLost();
     if (m_atDispatch) m_atDispatch();
     if (m_surface.ConfigurePending()) FollowSurface();
 }
@@ -92,13 +70,19 @@ void WaylandHost::Present(Surface& primary) {
         primary.NoteWritten(box.left, box.top, box.right, box.bottom);
     }
     if (m_pages.Present(primary)) {
-        if (std::atomic<uint64_t>* frames = FrameCounter()) frames->fetch_add(1, std::memory_order_relaxed);
+        CountPresentedFrame();
         return;
     }
-    if (m_link.Lost()) EndProgram(0);
+    if (m_link.Lost()) ConnectionLost();
     // Gone from the screen: the shell ends it, or this show, at the next dispatch point.
     if (m_surface.Closed() || !m_surface.Output()) return;
     throw Failure("no memory for the screen's buffers");
+}
+
+void WaylandHost::ConnectionLost() {
+    if (!m_link.Refused()) EndProgram(0);
+    std::fputs("orvandel: the Wayland compositor refused a request and closed the connection\n", stderr);
+    EndProgram(1);
 }
 
 void WaylandHost::DoEndProgram(int status) {

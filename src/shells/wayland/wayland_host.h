@@ -74,6 +74,8 @@ protected:
     void DoEndProgram(int status) override;
 
 private:
+    // Status 0 when the compositor ended, 1 with a line when it refused us.
+    [[noreturn]] void ConnectionLost();
     // A configure acted upon: its size, and the show's surfaces at it.
     void FollowSurface();
 

@@ -233,6 +233,8 @@ bool WaylandLink::WaitAndDispatch() {
     return !m_lost;
 }
 
+bool WaylandLink::Refused() const { return m_lost && wl_display_get_error(m_display) == EPROTO; }
+
 bool WaylandLink::Roundtrip() {
     if (m_lost) return false;
     if (wl_display_roundtrip(m_display) < 0) m_lost = true;

@@ -87,6 +87,9 @@ public:
     // Everything asked so far has been answered; false once the connection is lost.
     bool Roundtrip();
     bool Lost() const { return m_lost; }
+    // The connection was lost because the compositor refused a request of
+    // ours (a protocol error), not because it ended.
+    bool Refused() const;
 
 private:
     struct Seat;

@@ -16,6 +16,7 @@
 
 #include "shells/posix/settings_store.h"
 #include "shells/qt_text/qt_text_renderer.h"
+#include "shells/qt_text/text_only_start.h"
 #include "shells/x11/override_settings.h"
 #include "show/front_door.h"
 #include "show/show_seed.h"
@@ -28,15 +29,6 @@ namespace {
     std::fprintf(stderr, "orvandel: %s\n", line.c_str());
     std::fflush(nullptr);
     _exit(status);
-}
-
-// Qt draws text and reads the title picture, nothing else: on its offscreen
-// platform it never talks to the compositor. Its errors go to stderr.
-void StartQtForText() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "orvandel: %s\n", qPrintable(message));
-    });
 }
 
 void TellFailure(const char* what) { std::fprintf(stderr, "orvandel: the show failed: %s\n", what); }
@@ -272,7 +264,18 @@ private:
     std::vector<WaylandOutput*> m_waiting;
 };
 
-void EndAtOnce(int) { _exit(0); }
+// Nothing is left to tidy: the compositor drops our surfaces and buffers with
+// the connection. The process dies at once by the signal that asked, as the
+// hosted saver does and as the convention is: the default action back, the
+// signal raised again (held until the handler returns, then taken), so that
+// the lock screen or host sees an end by that signal.
+void EndAtOnce(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
 
 }  // namespace
 

@@ -34,7 +34,7 @@ struct WaylandRun {
 // the options name). Never returns.
 [[noreturn]] void RunBackground(const BackgroundOptions& options, const WaylandRun& run, char* programName);
 
-// SIGTERM, SIGINT and SIGHUP end the process at once with status 0, as they
+// SIGTERM, SIGINT and SIGHUP end the process at once, by that signal, as they
 // end the hosted X11 saver; SIGPIPE is ignored, so a lost connection shows
 // as the connection's end.
 void InstallBackgroundSignals();
