@@ -22,7 +22,7 @@ set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Tests run under Wine: ctest and GoogleTest's discovery start them through it.
-set(ORVANDEL_WINE ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
+set(ORVANDEL_WINE ${CMAKE_CURRENT_LIST_DIR}/../scripts/lib/wine-run)
 if(EXISTS ${ORVANDEL_WINE})
     set(CMAKE_CROSSCOMPILING_EMULATOR ${ORVANDEL_WINE})
 endif()

@@ -49,6 +49,8 @@ struct ShowStart {
 // size, and Click() or Unload() when the user clicks or the window is
 // closed; they may run from the host's DispatchMessages inside a frame, whose
 // dispatch points lie outside the scene. Expose handlers redraw Screen().
+// A host whose window is the display reports the size the show's surfaces
+// have until it calls Resize, so that a frame never waits for the display.
 //
 // Every way out ends through Host::EndProgram. A host that must not end its
 // process (a web page, a test) throws ProgramEnded from DoEndProgram, catches

@@ -45,7 +45,7 @@ wait_for_exit "$saver" 1 || fail "the saver did not end within 1 s of its window
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after the window's end"
 echo "   ended $(ms_since "$destroyed") ms after the destroy"
 
-echo "-- SIGTERM, SIGINT and SIGHUP end it within 100 ms with status 0"
+echo "-- SIGTERM, SIGINT and SIGHUP end it within 100 ms, by that signal"
 for sig in TERM INT HUP; do
     new_window 640 480
     rm -f "$log"
@@ -56,7 +56,7 @@ for sig in TERM INT HUP; do
     wait "$saver" && status=0 || status=$?
     took=$(ms_since "$sent")
     echo "   SIG$sig: $took ms, status $status"
-    [ "$status" -eq 0 ] || fail "status $status after SIG$sig"
+    [ "$status" -eq $((128 + $(kill -l "$sig"))) ] || fail "status $status after SIG$sig, not an end by it"
     [ "$took" -lt 100 ] || fail "SIG$sig took $took ms"
     host destroy
 done
@@ -79,21 +79,21 @@ echo "-- XSCREENSAVER_WINDOW in decimal with -root, as XSecureLock passes it"
 new_window 320 200
 XSCREENSAVER_WINDOW=$WIN "$ORVANDEL" -root & saver=$!; PIDS+=("$saver")
 wait_until 3 window_drawn "$WIN" || fail "nothing drawn into the XSCREENSAVER_WINDOW window"
-kill -TERM "$saver"; wait "$saver" || fail "status $? after SIGTERM"
+stop_saver "$saver"
 
 echo "-- in the plain environment MATE and XFCE give it: no XDG_ or QT_ variables"
 mkdir -p "$WORK/home"
 env -i DISPLAY="$DISPLAY" HOME="$WORK/home" PATH=/usr/bin:/bin XSCREENSAVER_WINDOW="$WIN_HEX" "$ORVANDEL" --root \
     & saver=$!; PIDS+=("$saver")
 wait_until 3 window_drawn "$WIN" || fail "nothing drawn in a plain environment"
-kill -TERM "$saver"; wait "$saver" || fail "status $? after SIGTERM"
+stop_saver "$saver"
 
 echo "-- the program with setting options and --fps (their pictures: hosted_identity_e2e)"
 rm -f "$log"
 ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN" --fps --afterimage 16 --launch-interval 5 --no-tails \
     & saver=$!; PIDS+=("$saver")
 wait_until 5 has_frames "$log" 150 || fail "no frames with setting options"
-kill -TERM "$saver"; wait "$saver" || fail "status $? after SIGTERM"
+stop_saver "$saver"
 host destroy
 
 echo "-- a 32-bit window is drawn into, opaque"
@@ -167,7 +167,7 @@ for run in 1 2 3 4 5; do
     wait "$saver" && status=0 || status=$?
     took=$(ms_since "$sent")
     times+=("$took")
-    [ "$status" -eq 0 ] || fail "status $status after SIGTERM at 3840 x 2160"
+    [ "$status" -eq 143 ] || fail "status $status after SIGTERM at 3840 x 2160"
     [ "$took" -lt 100 ] || fail "SIGTERM at 3840 x 2160 took $took ms"
 done
 echo "   SIGTERM to exit at 3840 x 2160: ${times[*]} ms"
@@ -197,10 +197,10 @@ wait_until 3 window_drawn "$WIN" || fail "nothing drawn without MIT-SHM"
 grep -q "plain images" "$log" || fail "log: $(head -n 1 "$log")"
 host resize 700 400
 wait_until 2 grep -q "size=700x400" "$log" || fail "no resize without MIT-SHM"
-kill -TERM "$saver"; wait "$saver" || fail "status $?"
+stop_saver "$saver"
 
 echo "-- on the root window"
 "$ORVANDEL" --root & saver=$!; PIDS+=("$saver")
 wait_until 3 window_drawn root || fail "nothing drawn on the root window"
-kill -TERM "$saver"; wait "$saver" || fail "status $?"
+stop_saver "$saver"
 echo "PASS"

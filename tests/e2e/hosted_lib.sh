@@ -16,6 +16,15 @@ stop_host() {
 }
 trap 'stop_host; cleanup' EXIT
 
+# stop_saver PID: a SIGTERM, as the hosts send it, ends the saver by that
+# signal (a shell's status 128 + 15), not by an exit.
+stop_saver() {
+    local status=0
+    kill -TERM "$1"
+    wait "$1" || status=$?
+    [ "$status" -eq 143 ] || fail "status $status after SIGTERM, not an end by it"
+}
+
 # host COMMAND...: sends a command to the test host; its answer is in ANSWER.
 host() {
     echo "$*" >&"${HOST[1]}"

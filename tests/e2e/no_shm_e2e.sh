@@ -79,7 +79,9 @@ run_case() {
         term) kill -TERM "$show" ;;
     esac
     wait_for_exit "$show" 5 || fail "$what: it did not end within 5 s of the $end"
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$what: status $EXIT_STATUS after the $end"
+    local want=0
+    [ "$end" = click ] || want=143  # ended by the SIGTERM itself
+    [ "$EXIT_STATUS" -eq "$want" ] || fail "$what: status $EXIT_STATUS after the $end"
     no_errors "$err" "$what"
 }
 

@@ -12,12 +12,42 @@ shot() { import -display "$DISPLAY" -window root "$WORK/$1.png" || fail "no scre
 # share FILE WxH+X+Y PREDICATE: the fraction of a region's pixels for which an
 # ImageMagick fx predicate of r, g, b (0..1) holds.
 share() { convert "$1" -crop "$2" +repage -fx "($3) ? 1 : 0" -format '%[fx:mean]' info:; }
-# The overlays' own colours as the show leaves them on black: the angle gauge's
-# frame (0xF08080 at alpha 0xC0), the count bar's background (0x606060 at
-# alpha 0x80) and the load bar (0xF0C0C0 at alpha 0x80).
-GAUGE='r > 0.6 && r - g > 0.25 && abs(g - b) < 0.08'
-COUNT_BACKGROUND='abs(r - g) < 0.03 && abs(g - b) < 0.03 && g > 0.18 && g < 0.4'
-LOAD_BAR='r > 0.4 && r - g > 0.08 && abs(g - b) < 0.05'
+# boxed RRGGBB ALPHA: the predicate of a pixel under a box of that colour laid
+# at that alpha (0..255) over anything: each channel at least the colour's
+# share and at most that plus what the alpha lets through. The bursts beneath
+# only add light, so every pixel of a box holds it, whatever the sky (the
+# show's seed comes from the clock): a colour test of the box's pixels would
+# fail wherever a burst lights them.
+boxed() {
+    local i name=(r g b) out=
+    for i in 0 1 2; do
+        out+=$(awk -v v=$((16#${1:$((2 * i)):2})) -v a="$2" -v c="${name[i]}" -v and="${out:+ && }" 'BEGIN {
+            lo = int(v * a / 255) / 255
+            printf "%s%s >= %.4f && %s <= %.4f", and, c, lo - 0.01, c, lo + (255 - a) / 255 + 0.01 }')
+    done
+    echo "$out"
+}
+# The overlays' boxes: the angle gauges' frames (0xF08080 at alpha 0xC0), the
+# count bar's background (0x606060 at alpha 0x80) and the load bar (0xF0C0C0
+# at alpha 0x80).
+GAUGE=$(boxed F08080 192)
+COUNT_BACKGROUND=$(boxed 606060 128)
+LOAD_BAR=$(boxed F0C0C0 128)
+# The lines of the overlays that no other box covers: the gauges' frame rows
+# (20 and 29, 35 and 44) and the count bar background's first and last rows
+# (0 and 7: the count itself fills rows 1 to 6 from the left).
+GAUGE_LINES="104x1+0+20 104x1+0+29 104x1+0+35 104x1+0+44"
+COUNT_LINES="514x1+0+0 514x1+0+7"
+# least FILE PREDICATE REGION...: the smallest share of the regions;
+# mean FILE PREDICATE REGION...: their mean share.
+least() {
+    local f=$1 p=$2 r; shift 2
+    for r in "$@"; do share "$f" "$r" "$p"; echo; done | sort -g | head -n 1
+}
+mean() {
+    local f=$1 p=$2 r; shift 2
+    for r in "$@"; do share "$f" "$r" "$p"; echo; done | awk '{ s += $1 } END { print s / NR }'
+}
 # lit FILE WxH+X+Y: pixels of a region brighter than a quarter.
 lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 25% -format '%[fx:round(mean*w*h)]' info:; }
 # likeness FILE: normalised cross-correlation of the top right 256 x 128 with
@@ -51,26 +81,32 @@ kill -0 "$show" 2>/dev/null || fail "the show ended on its own"
 echo "-- three seconds in: title picture, status display, load bar, bursts"
 ncc=$(likeness "$WORK/early.png")
 at_least "$ncc" 0.8 || fail "the top right corner is not the title picture (likeness $ncc)"
-v=$(share "$WORK/early.png" 104x1+0+20 "$GAUGE")
-at_least "$v" 0.9 || fail "no angle gauge at the top left ($v of its frame line)"
-v=$(share "$WORK/early.png" 64x6+450+1 "$COUNT_BACKGROUND")
-at_least "$v" 0.7 || fail "no particle count bar at the top ($v of its end)"
+# shellcheck disable=SC2086 # the regions are words
+v=$(least "$WORK/early.png" "$GAUGE" $GAUGE_LINES)
+at_least "$v" 0.99 || fail "no angle gauges at the top left ($v of a frame line)"
+# shellcheck disable=SC2086
+v=$(least "$WORK/early.png" "$COUNT_BACKGROUND" $COUNT_LINES)
+at_least "$v" 0.99 || fail "no particle count bar at the top ($v of a row of its background)"
 best=0
 for f in early early1 early2 early3 early4 early5; do
     v=$(share "$WORK/$f.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
     at_least "$v" "$best" && best=$v
 done
-at_least "$best" 0.9 || fail "no load bar at the bottom left in six looks (at best $best)"
+at_least "$best" 0.99 || fail "no load bar at the bottom left in six looks (at best $best)"
 n=$(lit "$WORK/early.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
 [ "$n" -ge 200 ] || fail "only $n lit pixels of bursts"
 
 echo "-- 37 seconds in: status display, load bar and title picture gone"
-v=$(share "$WORK/late.png" 104x1+0+20 "$GAUGE")
-at_least 0.3 "$v" || fail "the angle gauge is still there ($v of its frame line)"
-v=$(share "$WORK/late.png" 64x6+450+1 "$COUNT_BACKGROUND")
-at_least 0.3 "$v" || fail "the particle count bar is still there ($v of its end)"
-v=$(share "$WORK/late.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
-at_least 0.3 "$v" || fail "the load bar is still there ($v)"
+# Light alone may pass for a box here and there: gone means that most of the
+# boxes' lines do not hold it.
+# shellcheck disable=SC2086
+v=$(mean "$WORK/late.png" "$GAUGE" $GAUGE_LINES)
+at_least 0.3 "$v" || fail "the angle gauges are still there ($v of their frame lines)"
+# shellcheck disable=SC2086
+v=$(mean "$WORK/late.png" "$COUNT_BACKGROUND" $COUNT_LINES)
+at_least 0.3 "$v" || fail "the particle count bar is still there ($v of its background's rows)"
+v=$(share "$WORK/late.png" "${SCREEN_W}x5+0+$((SCREEN_H - 5))" "$LOAD_BAR")
+at_least 0.3 "$v" || fail "the load bar is still there ($v of the bottom rows)"
 ncc=$(likeness "$WORK/late.png")
 at_least 0.5 "$ncc" || fail "the title picture is still there (likeness $ncc)"
 n=$(lit "$WORK/late.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")

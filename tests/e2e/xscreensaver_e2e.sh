@@ -43,6 +43,14 @@ deactivate() {
         wait_until 1 no_savers || fail "still running 1 s after xscreensaver-gfx ended: $(savers)"
     fi
     echo "   all ended $(ms_since "$sent") ms after -deactivate"
+    # The daemon names a copy's end when it reaps the copy before its helper
+    # goes, at times: then only as the normal end by the SIGTERM it sent.
+    # Any other line about a copy (a crash, a status, a stop, a copy that
+    # would not die) is a failure.
+    local odd
+    odd=$(grep -i "orvandel" "$WORK/xscreensaver.log" |
+        grep -v ': forked "[^"]*orvandel --root" in pid \|: killing pid [0-9]* (\|exited normally with SIGTERM$' || true)
+    [ -z "$odd" ] || fail "the daemon saw a copy end badly: $odd"
 }
 
 as_host_user xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 & HOST_PIDS+=($!)
@@ -70,8 +78,6 @@ echo "-- -deactivate: every copy ends within 1 s, nothing left"
 deactivate
 locks=$(find "$HOST_HOME" -name '*.lock' -o -name 'orvandel*' | grep -v '/\.xscreensaver' || true)
 [ -z "$locks" ] || fail "left behind: $locks"
-grep -i "orvandel" "$WORK/xscreensaver.log" | grep -iv "forked\|launched" | grep -i "exited\|crash\|signal" &&
-    fail "the daemon saw a copy fail: $(grep -i orvandel "$WORK/xscreensaver.log")"
 
 echo "-- and once more: the host can start it again at once"
 as_host_user xscreensaver-command -activate >/dev/null

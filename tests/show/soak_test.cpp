@@ -10,9 +10,14 @@
 #include "show/memory_settings.h"
 #include "show/virtual_host.h"
 
+// The default launches fill the table late (at frames 26,809 and 111,232
+// of two of the seeds below), so they run long; the build may shorten them.
 #ifndef ORVANDEL_SOAK_FRAMES
 #define ORVANDEL_SOAK_FRAMES 200000
 #endif
+// "O1" = 5 has every kind in the air by frame 915 and the table full by
+// frame 2,147; after that it only repeats itself.
+constexpr int kFrequentLaunchFrames = 20000;
 
 namespace orv {
 namespace {
@@ -41,6 +46,7 @@ bool IsSpawnedKind(int kind) {
 struct SoakCase {
     const char* launchSetting;  // "O1", empty for the default
     uint32_t seed;
+    int frames() const { return *launchSetting ? kFrequentLaunchFrames : ORVANDEL_SOAK_FRAMES; }
 };
 
 // Readable and stable case names: O1 default or 5, and the seed.
@@ -67,7 +73,7 @@ TEST_P(Soak, RunsWithoutFailureWithinTheTable) {
 
     ParticleTable& t = show.particles;
     int busiest = 0;
-    for (int frame = 1; frame <= ORVANDEL_SOAK_FRAMES; ++frame) {
+    for (int frame = 1; frame <= c.frames(); ++frame) {
         ASSERT_NO_THROW(RunFrame(show)) << "frame " << frame;
         ASSERT_EQ(show.clock.StepTime, frame == 1 ? 0 : 16) << "frame " << frame;
         ASSERT_LE(t.LiveCount, 2048) << "frame " << frame;
@@ -86,8 +92,12 @@ TEST_P(Soak, RunsWithoutFailureWithinTheTable) {
             }
         }
     }
-    // The soak saw a busy sky, not an empty one.
+    // The soak saw a busy sky, not an empty one; the frequent launches, what
+    // their shorter run is for: a full table.
     EXPECT_GT(busiest, 500);
+    if (*c.launchSetting) {
+        EXPECT_EQ(busiest, kUsableRows);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultAndFrequentLaunches, Soak,

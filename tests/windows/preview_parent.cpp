@@ -4,7 +4,10 @@
 // keeps running in it, follows its size, and ends within a second of its end;
 // with --pixels also that its pictures reach the screen there (Wine shows
 // nothing that another process draws into a child window, Windows does).
-//   preview_parent.exe PATH\orvandel.scr [--pixels]
+// With --hold it keeps the preview running instead, as the settings do while
+// the user looks at it, until the saver ends (an installer may end it), and
+// ends with the saver's status.
+//   preview_parent.exe PATH\orvandel.scr [--pixels | --hold]
 #include <windows.h>
 
 #include <cstdio>
@@ -14,16 +17,21 @@ namespace {
 
 LRESULT CALLBACK ParentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
 
+// Handles the messages waiting for this thread.
+void Drain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 // Handles this thread's messages for ms milliseconds, as the settings window does.
 void Pump(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
     for (DWORD now = GetTickCount(); static_cast<int>(end - now) > 0; now = GetTickCount()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        Drain();
     }
 }
 
@@ -77,9 +85,10 @@ int Fail(const char* what) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::wstring(argv[2]) != L"--pixels"))
-        return Fail("usage: preview_parent.exe PATH\\orvandel.scr [--pixels]");
-    const bool pixels = argc == 3;
+    const std::wstring option = argc == 3 ? argv[2] : L"";
+    if (argc < 2 || argc > 3 || (argc == 3 && option != L"--pixels" && option != L"--hold"))
+        return Fail("usage: preview_parent.exe PATH\\orvandel.scr [--pixels | --hold]");
+    const bool pixels = option == L"--pixels";
     WNDCLASSW wc{};
     wc.lpfnWndProc = ParentProc;
     wc.hInstance = GetModuleHandleW(nullptr);
@@ -107,6 +116,15 @@ int wmain(int argc, wchar_t** argv) {
     if (!IsWindowVisible(child)) return Fail("the preview window is hidden");
     DWORD running = 0;
     if (!GetExitCodeProcess(pi.hProcess, &running) || running != STILL_ACTIVE) return Fail("the saver has ended");
+    if (option == L"--hold") {
+        std::printf("holding the preview\n");
+        std::fflush(stdout);
+        while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) Drain();
+        DWORD status = 99;
+        GetExitCodeProcess(pi.hProcess, &status);
+        std::printf("the preview ended, status %lu\n", static_cast<unsigned long>(status));
+        return static_cast<int>(status);
+    }
     if (pixels) {
         const Pixels seen = Count(parent);
         std::printf("preview: %d pixels drawn, %d of the parent's colour\n", seen.lit, seen.parent);

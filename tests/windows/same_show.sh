@@ -5,7 +5,7 @@
 set -euo pipefail
 linux=$1
 windows=$2
-wine_run="$(dirname "$0")/../../scripts/wine-run"
+wine_run="$(dirname "$0")/../../scripts/lib/wine-run"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -10,7 +10,7 @@ set -euo pipefail
 scr=$1
 preview_parent=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
-wine_run=$root/scripts/wine-run
+wine_run=$root/scripts/lib/wine-run
 work=$(mktemp -d)
 pids=()
 xvfb=

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 if [ -n "${ORVANDEL_DISPLAY:-}" ]; then
     export DISPLAY=$ORVANDEL_DISPLAY
-    exec "$root/scripts/wine-run" "$@"
+    exec "$root/scripts/lib/wine-run" "$@"
 fi
 fd_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
@@ -15,4 +15,4 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$fd_file"' EXIT
 for _ in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$fd_file")
-"$root/scripts/wine-run" "$@"
+"$root/scripts/lib/wine-run" "$@"

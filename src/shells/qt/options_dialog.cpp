@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "base/setting_text.h"
 #include "base/settings_table.h"
 #include "shells/posix/settings_file.h"
 
@@ -28,7 +27,7 @@ namespace {
 constexpr int kClientWidth = 345;
 constexpr int kClientHeight = 233;
 
-const QString kCaption = QStringLiteral("Orvandel Ver1.0 Option");
+const QString kCaption = QString::fromUtf8(kOptionsCaption.data(), static_cast<qsizetype>(kOptionsCaption.size()));
 
 // Where each setting's row stands, top to bottom, which is also the
 // keyboard's order: its label control, the label's width, the row's colour,
@@ -47,17 +46,6 @@ constexpr RowLayout kRows[] = {
     {"C3", 1, 88, 137, 0xFFFFC0, u"貼り付ける", 0}, {"O1", 2, 120, 137, 0xC0FFC0, nullptr, 5},
     {"O2", 3, 144, 153, 0xC0FFFF, nullptr, 100},    {"O3", 4, 168, 129, 0xC0C0FF, nullptr, 2},
 };
-
-// A setting's control among the controls of its kind: the scroll bars and
-// the check boxes each count in the order of the settings table.
-size_t ControlIndex(const SettingSpec& setting) {
-    size_t index = 0;
-    for (const SettingSpec& s : kSettingsTable) {
-        if (&s == &setting) break;
-        index += s.control == setting.control;
-    }
-    return index;
-}
 
 QString Label(const SettingSpec& setting) {
     return QString::fromUtf8(setting.label.data(), static_cast<qsizetype>(setting.label.size()));
@@ -109,13 +97,8 @@ void SetCheckValue(QCheckBox* box, int value) {
     box->setCheckState(value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked);
 }
 
-// A stored text as the message shows it: on one line, and not too long.
-QString Shown(const std::string& text) {
-    QString s = QString::fromStdString(text);
-    for (QChar& c : s)
-        if (!c.isPrint()) c = QChar::ReplacementCharacter;
-    if (s.size() > 40) s = s.first(40) + u'…';
-    return s;
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -200,46 +183,34 @@ Form2::Form2(SettingsStore& store) : QWidget(nullptr), m_store(store) {
 }
 
 std::vector<Form2::Refused> Form2::Load() {
-    std::vector<Refused> refused;
-    for (const SettingSpec& setting : kSettingsTable) {
-        const std::string key(setting.key);
-        const std::string text = m_store.ReadSetting(key, setting.defaultValue);
-        const std::optional<int16_t> v = SettingInteger16(text);
-        int value = setting.defaultValue;
-        if (v && *v >= setting.min && *v <= setting.max)
-            value = *v;
-        else
-            refused.push_back({key, text});
-        SetValue(setting, value);
-    }
+    LoadedSettings loaded = LoadSettings(m_store);
+    SetValues(loaded.values);
     // The boxes show the loaded values even when no bar had to move.
     HScroll1_Change();
-    return refused;
+    return std::move(loaded.refused);
 }
 
-QString Form2::RefusedMessage(const std::vector<Refused>& refused) {
-    QString text = QStringLiteral("保存されている次の設定は使えないため、既定の値で表示します。\n");
-    for (const Refused& r : refused) {
-        const SettingSpec* setting = FindSetting(r.key);
-        if (!setting) continue;
-        text +=
-            QStringLiteral("\n・%1 (%2): \"%3\"").arg(Label(*setting), QString::fromStdString(r.key), Shown(r.text));
+QString Form2::RefusedMessage(const std::vector<Refused>& refused) { return FromUtf8(orv::RefusedMessage(refused)); }
+
+SettingValues Form2::Values() const {
+    SettingValues values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        const SettingSpec& setting = kSettingsTable[i];
+        const size_t k = ControlIndex(setting);
+        values[i] = setting.control == SettingControl::CheckBox ? CheckValue(Check1[k]) : HScroll1[k]->value();
     }
-    text += QStringLiteral("\n\n「決定」を押すまで設定ファイルは変更されません。");
-    return text;
+    return values;
 }
 
-int Form2::Value(const SettingSpec& setting) const {
-    const size_t k = ControlIndex(setting);
-    return setting.control == SettingControl::CheckBox ? CheckValue(Check1[k]) : HScroll1[k]->value();
-}
-
-void Form2::SetValue(const SettingSpec& setting, int value) {
-    const size_t k = ControlIndex(setting);
-    if (setting.control == SettingControl::CheckBox)
-        SetCheckValue(Check1[k], value);
-    else
-        HScroll1[k]->setValue(value);
+void Form2::SetValues(const SettingValues& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const SettingSpec& setting = kSettingsTable[i];
+        const size_t k = ControlIndex(setting);
+        if (setting.control == SettingControl::CheckBox)
+            SetCheckValue(Check1[k], values[i]);
+        else
+            HScroll1[k]->setValue(values[i]);
+    }
 }
 
 QString Form2::Caption() { return kCaption; }
@@ -251,8 +222,7 @@ QString Form2::UnusableStoreMessage(const StoreTrouble& trouble) {
 }
 
 QString Form2::WriteFailedMessage(const StoreTrouble& trouble) {
-    return QStringLiteral("設定を保存できませんでした。\n\n%1\n\n設定ファイルは変更されていません。")
-        .arg(trouble.Japanese());
+    return FromUtf8(SaveFailedMessage(trouble.Japanese().toStdString()));
 }
 
 void Form2::HScroll1_Change() {
@@ -263,11 +233,8 @@ void Form2::HScroll1_Change() {
 }
 
 void Form2::Command1_Click() {
-    std::vector<std::pair<std::string, std::string>> keyTexts;
-    for (const SettingSpec& setting : kSettingsTable)
-        keyTexts.emplace_back(std::string(setting.key), std::to_string(Value(setting)));
     try {
-        m_store.WriteSettings(keyTexts);
+        SaveSettings(m_store, Values());
     } catch (const StoreError& e) {
         // The file is as it was; the dialog stays open to try again or cancel.
         std::fprintf(stderr, "orvandel: %s\n", e.what());
@@ -276,8 +243,7 @@ void Form2::Command1_Click() {
     } catch (const std::exception& e) {
         // Not the file's fault (memory, say): the reason in English goes to stderr only.
         std::fprintf(stderr, "orvandel: cannot save the settings: %s\n", e.what());
-        QMessageBox::warning(this, kCaption,
-                             QStringLiteral("設定を保存できませんでした。\n\n設定ファイルは変更されていません。"));
+        QMessageBox::warning(this, kCaption, FromUtf8(SaveFailedMessage()));
         return;
     }
     close();
@@ -285,13 +251,9 @@ void Form2::Command1_Click() {
 
 void Form2::Command2_Click() { close(); }
 
-void Form2::Command3_Click() {
-    for (const SettingSpec& setting : kSettingsTable) SetValue(setting, setting.defaultValue);
-}
+void Form2::Command3_Click() { SetValues(DefaultValues()); }
 
-void Form2::Command4_Click() {
-    for (const SettingSpec& setting : kSettingsTable) SetValue(setting, setting.recommended);
-}
+void Form2::Command4_Click() { SetValues(RecommendedValues()); }
 
 void Form2::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::black); }
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QScrollBar;
 
 #include "base/settings_table.h"
+#include "options/options_model.h"
 #include "show/settings_store.h"
 
 namespace orv {
@@ -23,17 +24,13 @@ struct StoreTrouble;
 // The options dialog: the six settings as three check boxes and three scroll
 // bars, each bar mirrored by a number box, and the buttons OK, cancel,
 // defaults and recommended. OK writes all six and ends the dialog; every
-// other way out ends it without writing.
+// other way out ends it without writing. What it does with the settings is
+// the options model's; it holds the Qt controls.
 class Form2 : public QWidget {
     Q_OBJECT
 
 public:
-    // A stored setting that is not a number, or that its control refuses;
-    // the control shows its default instead.
-    struct Refused {
-        std::string key;
-        std::string text;
-    };
+    using Refused = RefusedSetting;
 
     explicit Form2(SettingsStore& store);
 
@@ -71,8 +68,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    int Value(const SettingSpec& setting) const;
-    void SetValue(const SettingSpec& setting, int value);
+    SettingValues Values() const;
+    void SetValues(const SettingValues& values);
     void HScroll1_Change();
     void Command1_Click();
     void Command2_Click();

@@ -24,6 +24,13 @@ uintptr_t HandleOf(std::wstring_view text) {
     return digits > 0 && i == text.size() ? static_cast<uintptr_t>(value) : 0;
 }
 
+// The handle after a two-character switch, with or without a colon.
+uintptr_t HandleAfterSwitch(std::wstring_view argumentText) {
+    std::wstring_view rest = argumentText.substr(2);
+    if (!rest.empty() && rest[0] == L':') rest.remove_prefix(1);
+    return HandleOf(rest);
+}
+
 }  // namespace
 
 std::wstring_view ArgumentText(std::wstring_view commandLine) {
@@ -46,9 +53,9 @@ Launch LaunchOf(std::wstring_view argumentText) {
         launch.mode = LaunchMode::Show;
     } else if (sw == L"/P") {
         launch.mode = LaunchMode::Preview;
-        std::wstring_view rest = argumentText.substr(2);
-        if (!rest.empty() && rest[0] == L':') rest.remove_prefix(1);
-        launch.previewParent = HandleOf(rest);
+        launch.previewParent = HandleAfterSwitch(argumentText);
+    } else if (sw == L"/C") {
+        launch.dialogOwner = HandleAfterSwitch(argumentText);
     }
     return launch;
 }

@@ -3,8 +3,10 @@
 #include "shells/win32/windows_api.h"
 
 #include <exception>
+#include <functional>
 
 #include "shells/win32/dpi.h"
+#include "shells/win32/end_request.h"
 #include "shells/win32/entry.h"
 #include "shells/win32/instance_lock.h"
 #include "shells/win32/options_dialog.h"
@@ -27,6 +29,12 @@ int ReportRunTimeError(const char* what) {
     return 1;
 }
 
+// Asked to end by the installer, the show and the preview end as when their
+// window is closed.
+std::function<void()> Closing(HWND window) {
+    return [window] { SendMessageW(window, WM_CLOSE, 0, 0); };
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -46,15 +54,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                 if (!parent || !IsWindow(parent)) return 0;
                 static orv::RegistryStore settings;
                 auto* preview = new orv::Form1(settings, parent, nullptr);
+                static orv::EndRequest endRequest(Closing(preview->Window()));
                 preview->Load();  // runs the show and ends the program itself
             }
             case orv::LaunchMode::Show: {
                 static orv::RegistryStore settings;
                 auto* window = new orv::Form1(settings, nullptr, &lock);
+                static orv::EndRequest endRequest(Closing(window->Window()));
                 window->Load();
             }
-            case orv::LaunchMode::Options:
-                return orv::RunOptionsDialog();
+            case orv::LaunchMode::Options: {
+                // The dialog ends as by cancel: nothing written.
+                static orv::EndRequest endRequest([] { PostQuitMessage(0); });
+                return orv::RunOptionsDialog(launch.dialogOwner);
+            }
         }
     } catch (const std::exception& e) {
         if (launch.mode == orv::LaunchMode::Preview) return 1;  // the settings window has no room for a box

@@ -1,10 +1,8 @@
 #include "shells/win32/options_dialog.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "base/failure.h"
-#include "base/setting_text.h"
 #include "base/settings_table.h"
 #include "shells/win32/dpi.h"
 #include "shells/win32/gdi_text_renderer.h"
@@ -16,7 +14,7 @@ namespace orv {
 namespace {
 
 constexpr wchar_t kClass[] = L"OrvandelForm2";
-constexpr wchar_t kCaption[] = L"Orvandel Ver1.0 Option";
+const std::wstring kCaption = Widen(kOptionsCaption);
 
 // Client area at 96 dpi: every control whole, with the 8-pixel margin of the
 // left and top edges also on the right and bottom (the stated outer size would
@@ -24,12 +22,14 @@ constexpr wchar_t kCaption[] = L"Orvandel Ver1.0 Option";
 constexpr int kClientWidth = 345;
 constexpr int kClientHeight = 233;
 
-// The settings in the order of the load step: the three bars, then the three
-// check boxes.
-constexpr const SettingSpec* kRows = kSettingsTable;
-constexpr size_t kRowCount = std::size(kSettingsTable);
 // Where the bars start before the load step sets them, as designed.
 constexpr int kStart[] = {5, 100, 2};
+
+// How often the dialog looks whether its owner is still there.
+constexpr UINT_PTR kOwnerWatch = 1;
+constexpr UINT kOwnerWatchMs = 200;
+
+const SettingSpec& Bar(int k) { return ControlSetting(SettingControl::ScrollBar, static_cast<size_t>(k)); }
 
 enum class Kind { Label, CenteredLabel, Check, Text, Scroll, Button };
 
@@ -78,18 +78,10 @@ HFONT DialogFont(const wchar_t* face, int dpi) {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, InstalledFace(face).c_str());
 }
 
-// A stored text as the message shows it: on one line, and not too long.
-std::wstring Shown(const std::string& text) {
-    std::wstring s = Widen(text);
-    for (wchar_t& c : s)
-        if (c < 0x20 || c == 0x7F) c = 0xFFFD;
-    if (s.size() > 40) s = s.substr(0, 40) + L"…";
-    return s;
-}
-
 }  // namespace
 
-Form2::Form2(RegistryStore& store) : m_store(store), m_black(CreateSolidBrush(RGB(0, 0, 0))) {
+Form2::Form2(RegistryStore& store, HWND owner)
+    : m_store(store), m_owner(owner), m_black(CreateSolidBrush(RGB(0, 0, 0))) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -101,15 +93,18 @@ Form2::Form2(RegistryStore& store) : m_store(store), m_black(CreateSolidBrush(RG
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     RegisterClassExW(&wc);
     // A fixed single border with a close box only; placed where the system puts new windows.
-    m_window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, kCaption,
+    m_window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, kCaption.c_str(),
                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth,
-                               kClientHeight, nullptr, nullptr, instance, this);
+                               kClientHeight, m_owner, nullptr, instance, this);
     if (!m_window) throw Failure("the options dialog cannot be created");
     CreateControls();
     Layout(DpiOf(m_window));
 }
 
 Form2::~Form2() {
+    // A disabled owner would stay so after this program ends.
+    ReleaseOwner();
+    m_ended = true;  // the window's end below is no way out of the dialog
     if (m_window) DestroyWindow(m_window);
     if (m_labelFont) DeleteObject(m_labelFont);
     if (m_controlFont) DeleteObject(m_controlFont);
@@ -151,7 +146,7 @@ void Form2::CreateControls() {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     }
     for (int k = 0; k < 3; ++k) {
-        const SettingSpec& row = kRows[k];
+        const SettingSpec& row = Bar(k);
         SCROLLINFO si{};
         si.cbSize = sizeof si;
         si.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
@@ -192,37 +187,38 @@ void Form2::Layout(int dpi) {
 }
 
 std::vector<Form2::Refused> Form2::Load() {
-    std::vector<Refused> refused;
-    for (size_t k = 0; k < kRowCount; ++k) {
-        const SettingSpec& row = kRows[k];
-        const std::string text = m_store.ReadSetting(std::string(row.key), row.defaultValue);
-        const std::optional<int16_t> v = SettingInteger16(text);
-        int value = row.defaultValue;
-        if (v && *v >= row.min && *v <= row.max)
-            value = *v;
-        else
-            refused.push_back({std::string(row.key), text});
-        if (k < 3)
-            SetScroll(static_cast<int>(k), value);
-        else
-            SetCheck(static_cast<int>(k) - 3, value);
-    }
+    LoadedSettings loaded = LoadSettings(m_store);
+    SetValues(loaded.values);
     // The boxes show the loaded values even when no bar had to move.
     HScroll1_Change();
-    return refused;
+    return std::move(loaded.refused);
 }
 
-std::wstring Form2::RefusedMessage(const std::vector<Refused>& refused) {
-    std::wstring text = L"保存されている次の設定は使えないため、既定の値で表示します。\n";
-    for (const Refused& r : refused)
-        if (const SettingSpec* row = FindSetting(r.key))
-            text += L"\n・" + Widen(row->label) + L" (" + Widen(r.key) + L"): \"" + Shown(r.text) + L"\"";
-    text += L"\n\n「決定」を押すまで設定は変更されません。";
-    return text;
+std::wstring Form2::RefusedMessage(const std::vector<Refused>& refused) { return Widen(orv::RefusedMessage(refused)); }
+
+SettingValues Form2::Values() const {
+    SettingValues values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        const SettingSpec& setting = kSettingsTable[i];
+        const int k = static_cast<int>(ControlIndex(setting));
+        values[i] = setting.control == SettingControl::CheckBox ? CheckValue(k) : m_values[k];
+    }
+    return values;
+}
+
+void Form2::SetValues(const SettingValues& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        const SettingSpec& setting = kSettingsTable[i];
+        const int k = static_cast<int>(ControlIndex(setting));
+        if (setting.control == SettingControl::CheckBox)
+            SetCheck(k, values[i]);
+        else
+            SetScroll(k, values[i]);
+    }
 }
 
 void Form2::SetScroll(int k, int value) {
-    const SettingSpec& row = kRows[k];
+    const SettingSpec& row = Bar(k);
     value = std::clamp(value, row.min, row.max);
     if (value == m_values[k]) return;  // the value it has already: no change
     m_values[k] = value;
@@ -249,40 +245,42 @@ void Form2::HScroll1_Change() {
 }
 
 void Form2::Command1_Click() {
-    std::vector<std::pair<std::string, std::string>> keyTexts;
-    for (size_t k = 0; k < kRowCount; ++k) {
-        const int value = k < 3 ? m_values[k] : CheckValue(static_cast<int>(k) - 3);
-        keyTexts.emplace_back(std::string(kRows[k].key), std::to_string(value));
-    }
     try {
-        m_store.WriteSettings(keyTexts);
+        SaveSettings(m_store, Values());
     } catch (const std::exception& e) {
         // The dialog stays open to try again or cancel.
-        const std::wstring message = L"設定を保存できませんでした。\n\n" + Widen(e.what());
-        MessageBoxW(m_window, message.c_str(), kCaption, MB_OK | MB_ICONWARNING);
+        const std::wstring message = Widen(SaveFailedMessage(e.what()));
+        MessageBoxW(m_window, message.c_str(), kCaption.c_str(), MB_OK | MB_ICONWARNING);
         return;
     }
     End();
 }
 
-void Form2::Command3_Click() {
-    for (int k = 0; k < 3; ++k) SetScroll(k, kRows[k].defaultValue);
-    for (int k = 0; k < 3; ++k) SetCheck(k, kRows[k + 3].defaultValue);
-}
+void Form2::Command3_Click() { SetValues(DefaultValues()); }
 
-void Form2::Command4_Click() {
-    for (int k = 0; k < 3; ++k) SetScroll(k, kRows[k].recommended);
-    for (int k = 0; k < 3; ++k) SetCheck(k, kRows[k + 3].recommended);
-}
+void Form2::Command4_Click() { SetValues(RecommendedValues()); }
 
 void Form2::End() {
     if (m_ended) return;
     m_ended = true;
+    // The owner first, so that it and not some other window becomes active.
+    ReleaseOwner();
     ShowWindow(m_window, SW_HIDE);
     PostQuitMessage(0);
 }
 
+void Form2::ReleaseOwner() {
+    if (!m_ownerDisabled) return;
+    m_ownerDisabled = false;
+    EnableWindow(m_owner, TRUE);
+}
+
 void Form2::Run() {
+    if (m_owner && !m_ended) {
+        EnableWindow(m_owner, FALSE);
+        m_ownerDisabled = true;
+        SetTimer(m_window, kOwnerWatch, kOwnerWatchMs, nullptr);
+    }
     ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
     MSG msg;
@@ -313,22 +311,22 @@ LRESULT Form2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             int v = m_values[k];
             switch (LOWORD(wParam)) {
                 case SB_LINELEFT:
-                    v -= kRows[k].smallStep;
+                    v -= Bar(k).smallStep;
                     break;
                 case SB_LINERIGHT:
-                    v += kRows[k].smallStep;
+                    v += Bar(k).smallStep;
                     break;
                 case SB_PAGELEFT:
-                    v -= kRows[k].largeStep;
+                    v -= Bar(k).largeStep;
                     break;
                 case SB_PAGERIGHT:
-                    v += kRows[k].largeStep;
+                    v += Bar(k).largeStep;
                     break;
                 case SB_LEFT:
-                    v = kRows[k].min;
+                    v = Bar(k).min;
                     break;
                 case SB_RIGHT:
-                    v = kRows[k].max;
+                    v = Bar(k).max;
                     break;
                 case SB_THUMBTRACK:
                 case SB_THUMBPOSITION: {
@@ -368,6 +366,18 @@ LRESULT Form2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             End();
             return 0;
+        case WM_TIMER:
+            // The dialog goes with the window that owns it, as the preview
+            // with its parent; Windows may have taken the window already.
+            if (wParam == kOwnerWatch && !IsWindow(m_owner)) {
+                m_ownerDisabled = false;
+                End();
+            }
+            return 0;
+        case WM_DESTROY:
+            // Windows ends an owned window with its owner: so ends the dialog.
+            End();
+            return 0;
         default:
             break;
     }
@@ -384,12 +394,14 @@ LRESULT CALLBACK Form2::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     return self ? self->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
 }
 
-int RunOptionsDialog() {
+int RunOptionsDialog(uintptr_t ownerHandle) {
+    HWND owner = reinterpret_cast<HWND>(ownerHandle);
+    if (owner && !IsWindow(owner)) owner = nullptr;
     RegistryStore store;
-    Form2 form(store);
+    Form2 form(store, owner);
     const std::vector<Form2::Refused> refused = form.Load();
     if (!refused.empty())
-        MessageBoxW(nullptr, Form2::RefusedMessage(refused).c_str(), kCaption, MB_OK | MB_ICONWARNING);
+        MessageBoxW(owner, Form2::RefusedMessage(refused).c_str(), kCaption.c_str(), MB_OK | MB_ICONWARNING);
     form.Run();
     return 0;
 }

@@ -3,8 +3,11 @@
 #include "shells/win32/windows_api.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "options/options_model.h"
 
 namespace orv {
 
@@ -27,17 +30,16 @@ enum : int {
 // check boxes and three scroll bars, each bar mirrored by a number box, and
 // the buttons OK, cancel, defaults and recommended, placed as designed at 96
 // dots per inch and scaled to the monitor's. OK writes all six and ends the
-// dialog; every other way out ends it without writing.
+// dialog; every other way out ends it without writing. What it does with the
+// settings is the options model's; it holds the system's controls. Given an
+// owner (the Screen Saver settings' window, from "/c:HWND"), it is owned by
+// that window and modal to it: the owner is disabled while the dialog runs.
 class Form2 {
 public:
-    // A stored setting that is not a number, or that its control refuses;
-    // the control shows its default instead.
-    struct Refused {
-        std::string key;
-        std::string text;
-    };
+    using Refused = RefusedSetting;
 
-    explicit Form2(RegistryStore& store);
+    // owner: a window of another program, or null for none.
+    explicit Form2(RegistryStore& store, HWND owner = nullptr);
     ~Form2();
     Form2(const Form2&) = delete;
     Form2& operator=(const Form2&) = delete;
@@ -57,6 +59,8 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControls();
     void Layout(int dpi);
+    SettingValues Values() const;
+    void SetValues(const SettingValues& values);
     void SetScroll(int k, int value);
     void SetCheck(int k, int value);
     int CheckValue(int k) const;
@@ -65,8 +69,11 @@ private:
     void Command3_Click();
     void Command4_Click();
     void End();
+    void ReleaseOwner();
 
     RegistryStore& m_store;
+    HWND m_owner;
+    bool m_ownerDisabled = false;
     HWND m_window = nullptr;
     HFONT m_labelFont = nullptr, m_controlFont = nullptr;
     HBRUSH m_black = nullptr;
@@ -75,6 +82,7 @@ private:
 };
 
 // Runs the options dialog until it ends; returns the program's exit status.
-int RunOptionsDialog();
+// owner: the handle after "/c", or 0; a handle of no window means no owner.
+int RunOptionsDialog(uintptr_t owner);
 
 }  // namespace orv

@@ -202,6 +202,7 @@ std::string HostedUsage() {
          "  --help                  show this help\n"
          "\n"
          "Without setting options the stored settings hold (those of orvandel /C).\n"
+         "SIGTERM, SIGINT and SIGHUP end it at once, by that signal.\n"
          "One or two dashes both work. Accepted and ignored: -mono, -install,\n"
          "-noinstall, -window, -visual V, -nice N.\n"
          "/S runs the show full-screen, /P ends at once, /C (or nothing) opens the\n"

@@ -21,7 +21,7 @@
 #include <QTimer>
 
 #include "base/settings_table.h"
-#include "config_home.h"
+#include "support/config_home.h"
 #include "shells/posix/ini_text.h"
 #include "shells/qt/options_mode.h"
 #include "shells/posix/settings_store.h"

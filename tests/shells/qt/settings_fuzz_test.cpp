@@ -19,7 +19,7 @@
 
 #include "base/setting_text.h"
 #include "base/settings_table.h"
-#include "config_home.h"
+#include "support/config_home.h"
 #include "shells/qt/options_dialog.h"
 #include "shells/posix/settings_store.h"
 #include "show/show_settings.h"

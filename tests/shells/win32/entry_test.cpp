@@ -21,6 +21,7 @@ TEST(LaunchOf, TheHostsSwitches) {
         const wchar_t* arguments;
         LaunchMode mode;
         uintptr_t parent;
+        uintptr_t owner = 0;
     };
     for (const Case c : {
              Case{L"/s", LaunchMode::Show, 0},
@@ -36,16 +37,24 @@ TEST(LaunchOf, TheHostsSwitches) {
              Case{L"/p -5", LaunchMode::Preview, 0},
              Case{L"/p 99999999999999999999999", LaunchMode::Preview, 0},
              Case{L"/c", LaunchMode::Options, 0},
-             Case{L"/c:1234", LaunchMode::Options, 0},
-             Case{L"/C 1234", LaunchMode::Options, 0},
+             Case{L"/c:1234", LaunchMode::Options, 0, 1234},
+             Case{L"/C 1234", LaunchMode::Options, 0, 1234},
+             Case{L"/c:  66054 ", LaunchMode::Options, 0, 66054},
+             Case{L"/c:", LaunchMode::Options, 0},
+             Case{L"/c:abc", LaunchMode::Options, 0},
+             Case{L"/c:12x", LaunchMode::Options, 0},
+             Case{L"/c 99999999999999999999999", LaunchMode::Options, 0},
+             Case{L"/config 1234", LaunchMode::Options, 0},
              Case{L"", LaunchMode::Options, 0},
              Case{L"/", LaunchMode::Options, 0},
              Case{L" /s", LaunchMode::Options, 0},
              Case{L"-s", LaunchMode::Options, 0},
+             Case{L"x 1234", LaunchMode::Options, 0},
          }) {
         const Launch l = LaunchOf(c.arguments);
         EXPECT_EQ(l.mode, c.mode) << c.arguments;
         EXPECT_EQ(l.previewParent, c.parent) << c.arguments;
+        EXPECT_EQ(l.dialogOwner, c.owner) << c.arguments;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "config_home.h"
+#include "support/config_home.h"
 
 namespace orv {
 namespace {

@@ -1,10 +1,9 @@
-#include "config_home.h"
+#include "support/config_home.h"
 
 #include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -21,7 +20,7 @@ public:
         ASSERT_TRUE(m_dir->isValid());
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->path()));
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        m_app = MakeTestApplication(m_argc, m_argv);
     }
     void TearDown() override {
         m_app.reset();
@@ -34,7 +33,7 @@ private:
     char m_name[16] = "launcher-test";
     char* m_argv[2] = {m_name, nullptr};
     std::optional<QTemporaryDir> m_dir;
-    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QCoreApplication> m_app;
 };
 
 ConfigHomeEnvironment* const g_environment =

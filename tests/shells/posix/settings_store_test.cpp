@@ -24,7 +24,7 @@
 
 #include "base/failure.h"
 #include "base/setting_text.h"
-#include "config_home.h"
+#include "support/config_home.h"
 
 namespace orv {
 namespace {
