@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # orvandel --background under headless sway: what lands in each output's
 # buffers is the headless runner's picture for the same seed, settings and
-# frame times; a show of its own on each output, below a terminal that stays
-# visible and keeps the keyboard; one output alone by --output or
+# frame times; a show of its own on each output (and on one added), below a
+# terminal that stays visible and keeps the keyboard; one output alone by --output or
 # SWAYLOCK_PLUGIN_OUTPUT_NAME; a connection handed over in WAYLAND_SOCKET;
 # SIGTERM ends it at once, by that signal, as it ends the hosted X11 saver;
 # the compositor's end ends it with status 0.
@@ -91,6 +91,9 @@ convert "$WORK/later.png" -crop "$rect" +repage "$WORK/window-2.png"
 type_line beside && wait_until 5 typed beside || fail "keys typed over the background do not reach the terminal"
 echo "   the terminal ($rect) stays in front, unchanged, and keeps the keyboard; no toplevel of ours"
 keep_outputs wayland-background.png
+as_user swaymsg create_output >/dev/null
+wait_until 15 animates HEADLESS-3 || fail "no show on an output added while it runs"
+echo "   an output added gets a show of its own"
 
 start=$(date +%s%N)
 kill -TERM "$SHOW"

@@ -116,8 +116,13 @@ typed() { grep -q "$1" "$KEYS" 2>/dev/null; }
 shot() { as_user grim "${@:3}" -o "$1" - >"$2"; }
 # lit FILE: its pixels that are not black.
 lit() { convert -precision 16 "$1" -colorspace gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:; }
-# differ A B: pixels that differ.
-differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+# differ A B: pixels that differ, as a whole number (compare writes large
+# counts as 2.07e+06); anything else it says (an error) is passed on as it is.
+differ() {
+    local d
+    d=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    if [[ $d =~ ^[0-9.]+(e\+[0-9]+)?$ ]]; then awk -v d="$d" 'BEGIN { printf "%d\n", d }'; else echo "$d"; fi
+}
 
 # animates OUTPUT: two pictures a moment apart differ, and hold light.
 animates() {
