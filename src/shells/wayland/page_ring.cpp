@@ -50,9 +50,10 @@ bool PageRing::Lend(Surface& screen) {
 bool PageRing::Present(Surface& screen) {
     if (!Serves(screen) && !Lend(screen)) return false;
     // Damage is what may differ from the surface's picture so far; with
-    // nothing of ours on it yet, the whole buffer.
-    m_sink.Put(screen.Pixels(), m_front ? ChangedBoxes(m_front->tiles, screen.Tiles())
-                                        : std::vector<Rect>{Rect{0, 0, m_width, m_height}});
+    // nothing of ours on it yet, or no tiles kept to tell, the whole buffer.
+    m_sink.Put(screen.Pixels(), m_front && screen.TileSkipping()
+                                    ? ChangedBoxes(m_front->tiles, screen.Tiles())
+                                    : std::vector<Rect>{Rect{0, 0, m_width, m_height}});
     screen.Tiles().ClearChanged();
     if (m_front) m_spare.push_back(std::move(*m_front));
     m_front.reset();

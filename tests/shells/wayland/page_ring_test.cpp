@@ -175,6 +175,24 @@ TEST(PageRing, DamagesOnlyTheTilesThatMayDifferFromThePictureShown) {
     EXPECT_EQ(sink.m_boxes[0].bottom, 64);
 }
 
+TEST(PageRing, WithoutTilesKeptEveryCommitDamagesTheWholeBuffer) {
+    HoldingSink sink;
+    PageRing ring(sink);
+    Surface screen(256, 256);
+    screen.SetTileSkipping(true);
+    Unlit(screen);
+    ASSERT_TRUE(ring.Present(screen));
+    sink.ReleaseAll();
+    // The tiles say black, but nothing keeps them any more.
+    screen.SetTileSkipping(false);
+    Unlit(screen);
+    screen.BltColorFill(Rect{40, 40, 50, 50}, 0xFFFFFF);
+    ASSERT_TRUE(ring.Present(screen));
+    ASSERT_EQ(sink.m_boxes.size(), 1u);
+    EXPECT_EQ(sink.m_boxes[0].right - sink.m_boxes[0].left, 256);
+    EXPECT_EQ(sink.m_boxes[0].bottom - sink.m_boxes[0].top, 256);
+}
+
 TEST(PageRing, ANewSizeRemakesTheBuffers) {
     HoldingSink sink;
     PageRing ring(sink);
