@@ -17,6 +17,7 @@
 #include "shells/posix/settings_store.h"
 #include "shells/qt/show_window.h"
 #include "shells/qt/toolkit_start.h"
+#include "shells/wayland/wayland_main.h"
 #include "shells/x11/hosted_main.h"
 
 namespace {
@@ -40,7 +41,10 @@ int ReportRunTimeError(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A screen-saver host's command line or environment comes before the switch.
+    // A lock screen's or wallpaper host's --background, and a screen-saver
+    // host's command line or environment, come before the switch.
+    if (orv::SelectsBackgroundMode(std::vector<std::string>(argv + 1, argv + argc)))
+        return orv::BackgroundMain(argc, argv);
     if (orv::SelectsHostedMode(std::vector<std::string>(argv + 1, argv + argc), std::getenv("XSCREENSAVER_WINDOW")))
         return orv::HostedMain(argc, argv);
 
@@ -63,6 +67,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == orv::LaunchMode::Preview) return 0;
+    // In a Wayland session the show goes on the compositor's layer shell;
+    // where it has none, through the toolkit's window.
+    if (mode == orv::LaunchMode::Show) orv::RunOverlayShow(lock, argv[0]);
 
     orv::ToolkitStart start;
     QApplication app(argc, argv);

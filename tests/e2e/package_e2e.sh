@@ -47,8 +47,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Suggests)" = "xscreensaver | xsecurelock | mate-screensaver | xfce4-screensaver" ] ||
     fail "suggests $(field Suggests)"
 # What shlibdeps finds in the program, and what it loads at run time.
-for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libxcb-shm0 qt6-qpa-plugins \
-    fonts-ipafont-gothic; do
+for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libxcb-shm0 libwayland-client0 qt6-qpa-plugins \
+    qt6-wayland fonts-ipafont-gothic; do
     field Depends | tr ',' '\n' | grep -q "^ *$dep\b" || fail "no dependency on $dep: $(field Depends)"
 done
 

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 
 #include "shells/qt_text/qt_text_renderer.h"
+#include "shells/qt_text/text_only_start.h"
 #include "shells/posix/settings_store.h"
 #include "shells/x11/hosted_host.h"
 #include "shells/x11/hosted_signals.h"
@@ -25,18 +26,6 @@ namespace {
     std::fprintf(stderr, "orvandel: %s\n", line.c_str());
     std::fflush(nullptr);
     _exit(status);
-}
-
-// Qt draws text, nothing else: on its offscreen
-// platform it can make no window and never talks to a display server, so
-// neither a Wayland session nor a missing Qt platform plugin for X moves it
-// off the host's X window. Qt's warnings about the environment stay out of
-// the host's log; its errors go there.
-void StartQtForText() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "orvandel: %s\n", qPrintable(message));
-    });
 }
 
 }  // namespace
