@@ -1,7 +1,7 @@
 #include "show/compose.h"
 
-#include "display/copy_and_fade.h"
-#include "display/tile_fade.h"
+#include "display/present/copy_and_fade.h"
+#include "display/present/tile_fade.h"
 #include "render/blend.h"
 #include "render/box.h"
 #include "show/caption.h"
