@@ -5,7 +5,12 @@
 namespace orv {
 
 BandPool::BandPool(int threads) {
-    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, i] { Work(i); });
+}
+
+BandPool& BandPool::Serial() {
+    static BandPool serial(1);
+    return serial;
 }
 
 BandPool::~BandPool() {
@@ -17,13 +22,13 @@ BandPool::~BandPool() {
     for (std::thread& t : m_workers) t.join();
 }
 
-void BandPool::TakeBands() {
-    for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < m_bands;) m_call(m_job, band);
+void BandPool::TakeBands(int thread) {
+    for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < m_bands;) m_call(m_job, band, thread);
 }
 
 void BandPool::RunBands(int bands, Trampoline call, const void* job) {
     if (m_workers.empty() || bands <= 1) {
-        for (int band = 0; band < bands; ++band) call(job, band);
+        for (int band = 0; band < bands; ++band) call(job, band, 0);
         return;
     }
     {
@@ -36,12 +41,12 @@ void BandPool::RunBands(int bands, Trampoline call, const void* job) {
         ++m_generation;
     }
     m_wake.notify_all();
-    TakeBands();
+    TakeBands(0);
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_busy == 0; });
 }
 
-void BandPool::Work() {
+void BandPool::Work(int thread) {
     unsigned seen = 0;
     for (;;) {
         {
@@ -50,7 +55,7 @@ void BandPool::Work() {
             if (m_stop) return;
             seen = m_generation;
         }
-        TakeBands();
+        TakeBands(thread);
         bool last;
         {
             const std::lock_guard lock(m_mutex);

@@ -18,10 +18,7 @@ void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Canvas& target, co
 // The pixels are the same either way.
 inline void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Canvas& target, const SpanConstants& k) {
     NoteCovered(BoundsOf(p, n), target);
-    if (target.Bands())
-        WalkBanded(walk, p, n, target, k);
-    else
-        walk(p, n, target, k, 0, target.Height());
+    WalkBanded(walk, p, n, target, k);
 }
 
 }  // namespace orv

@@ -34,7 +34,7 @@ void TileMap::MarkAll() {
     std::fill(m_changed.begin(), m_changed.end(), uint8_t{1});
 }
 
-void TileMap::ClearChanged() const { std::fill(m_changed.begin(), m_changed.end(), uint8_t{0}); }
+void TileMap::ClearChanged() { std::fill(m_changed.begin(), m_changed.end(), uint8_t{0}); }
 
 bool TileMap::AnyChanged() const { return std::find(m_changed.begin(), m_changed.end(), 1) != m_changed.end(); }
 

@@ -40,9 +40,8 @@ public:
 
     bool Changed(int column, int row) const { return m_changed[Index(column, row)] != 0; }
     void SetChanged(int column, int row) { m_changed[Index(column, row)] = 1; }
-    // What a present took is no part of the picture: a present of a surface
-    // it only reads clears them.
-    void ClearChanged() const;
+    // The present that took them clears them.
+    void ClearChanged();
     bool AnyChanged() const;
 
     // The pixels of a tile, clipped to the surface (edge tiles are smaller).
@@ -57,7 +56,7 @@ private:
     int m_width, m_height;
     int m_columns, m_rows;
     std::vector<uint8_t> m_lit;
-    mutable std::vector<uint8_t> m_changed;
+    std::vector<uint8_t> m_changed;
 };
 
 }  // namespace orv
