@@ -18,10 +18,6 @@ constexpr int64_t kMinBandedPixels = 48 * 1024;
 void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Canvas& target, const SpanConstants& k) {
     const int64_t height = target.Height();
     BandPool& pool = target.Bands();
-    if (pool.Threads() == 1) {
-        walk(p, n, target, k, 0, height);
-        return;
-    }
     const Bounds b = BoundsOf(p, n);
     const int64_t top = std::max<int64_t>(RowAt(b.minY), 0), end = std::min(RowAt(b.maxY), height);
     const int64_t left = std::max<int64_t>(RowAt(b.minX), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,8 +48,8 @@ public:
     // The pixels of a tile, clipped to the surface (edge tiles are smaller).
     int Left(int column) const { return column << kShift; }
     int Top(int row) const { return row << kShift; }
-    int Right(int column) const;
-    int Bottom(int row) const;
+    int Right(int column) const { return std::min((column + 1) << kShift, m_width); }
+    int Bottom(int row) const { return std::min((row + 1) << kShift, m_height); }
 
 private:
     int Index(int column, int row) const { return row * m_columns + column; }
