@@ -14,8 +14,8 @@ namespace orv {
 
 namespace {
 
-// No pixel centre of the surface can lie inside.
-bool OffSurface(const Bounds& b, const Canvas& target) {
+// No pixel centre of the target can lie inside.
+bool OffTarget(const Bounds& b, const Canvas& target) {
     return b.maxX <= 0 || b.maxY <= 0 || b.minX > (target.Width() - 1) * kSubPixel ||
            b.minY > (target.Height() - 1) * kSubPixel;
 }
@@ -70,7 +70,7 @@ void Rasterizer::Draw(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2
     }
     const FixedPoint p[3] = {Snap(v0.sx, v0.sy), Snap(v1.sx, v1.sy), Snap(v2.sx, v2.sy)};
     if (Cross(p[0], p[1], p[2]) <= 0) return;  // counter-clockwise: culled
-    if (OffSurface(BoundsOf(p, 3), m_target)) return;
+    if (OffTarget(BoundsOf(p, 3), m_target)) return;
     SpanConstants k;
     Prepare(v0, v1, v2, k);
     Walk(p, 3, k);
@@ -87,7 +87,7 @@ bool Rasterizer::DrawQuad(const TLVertex* v) const {
                              Snap(v[2].sx, v[2].sy)};
     for (int i = 0; i < 4; ++i)
         if (Cross(p[i], p[(i + 1) % 4], p[(i + 2) % 4]) <= 0) return false;
-    if (OffSurface(BoundsOf(p, 4), m_target)) return true;
+    if (OffTarget(BoundsOf(p, 4), m_target)) return true;
     // And one texture plane: the fourth vertex lies on the first triangle's.
     SpanConstants k;
     if (!Prepare(v[0], v[1], v[2], k, &v[3])) return false;

@@ -6,9 +6,9 @@
 
 namespace orv {
 
-// Which 32 x 32 tiles of a surface may hold light. A tile that is not lit is
+// Which 32 x 32 tiles of a canvas may hold light. A tile that is not lit is
 // all black (every pixel 0); a lit one may or may not be. Every write to the
-// surface lights the tiles under its bounds, and only a pass that has looked
+// canvas lights the tiles under its bounds, and only a pass that has looked
 // at a tile's pixels puts it out again, so the full-screen passes can leave
 // the dark tiles alone and still make the very same picture.
 //
@@ -34,7 +34,7 @@ public:
     int LitCount() const;
 
     // Lights and marks changed every tile that the pixels x0..x1-1, y0..y1-1
-    // touch; the box is clipped to the surface first, and an empty one marks
+    // touch; the box is clipped to the canvas first, and an empty one marks
     // nothing.
     void Mark(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void MarkAll();
@@ -45,7 +45,7 @@ public:
     void ClearChanged();
     bool AnyChanged() const;
 
-    // The pixels of a tile, clipped to the surface (edge tiles are smaller).
+    // The pixels of a tile, clipped to the canvas (edge tiles are smaller).
     int Left(int column) const { return column << kShift; }
     int Top(int row) const { return row << kShift; }
     int Right(int column) const { return std::min((column + 1) << kShift, m_width); }
