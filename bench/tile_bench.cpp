@@ -9,12 +9,12 @@
 #include <memory>
 #include <random>
 
-#include "display/band_pool.h"
-#include "display/colour.h"
-#include "display/copy_and_fade.h"
-#include "display/device.h"
-#include "display/tile_fade.h"
-#include "display/tiles.h"
+#include "display/api/colour.h"
+#include "display/api/device.h"
+#include "display/present/copy_and_fade.h"
+#include "display/present/tile_fade.h"
+#include "display/raster/band_pool.h"
+#include "display/raster/tile_map.h"
 #include "render/blend.h"
 #include "render/box.h"
 
@@ -99,7 +99,7 @@ void CopyAndFade(benchmark::State& state, bool together) {
     const Rect all = InRect(0, 0, f.back.Width(), f.back.Height());
     for (auto _ : state) {
         CopyAndFadeParts parts;
-        if (!together || !CopyAndFadeLitTiles(f.screen, device, keep, parts, false)) {
+        if (!together || !CopyAndFadeLitTiles(f.screen, device, keep, parts)) {
             f.screen.BltFast(0, 0, f.back, all, 0);
             FadeLitTiles(device, keep);
         }

@@ -1,11 +1,12 @@
 #include "show/draw_particles.h"
 
-#include "display/device.h"
+#include "display/api/device.h"
 #include "render/sprites.h"
 
 namespace orv {
 
 void DrawParticles(ShowState& show) {
+    const ProfilePart timed(show.profile, &FrameProfile::drawingNs);
     DisplayObjects& d = show.display;
     const Camera& cam = show.camera;
     const SpriteScene scene{*d.Device,          show.QuadVertices,

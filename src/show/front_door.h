@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "display/band_pool.h"
-#include "display/text_renderer.h"
+#include "display/raster/band_pool.h"
+#include "display/api/text_renderer.h"
 #include "show/frame_profile.h"
 #include "show/host.h"
 #include "show/settings_source.h"
@@ -86,7 +86,7 @@ public:
 
     // The picture last put on the screen, for an expose; none before the
     // first frame's surfaces exist or after Unload.
-    const Surface* Screen() const { return m_show.display.Primary.get(); }
+    Surface* Screen() const { return m_show.display.Primary.get(); }
     // For watching the show from outside (the runner's files, a frame log);
     // never for changing it.
     const ShowState& State() const { return m_show; }

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "display/baked_text.h"
-#include "display/colour.h"
-#include "display/device.h"
-#include "display/surface.h"
-#include "display/tile_fade.h"
-#include "display/tiles.h"
+#include "display/api/colour.h"
+#include "display/api/device.h"
+#include "display/api/surface.h"
+#include "display/assets/baked_text.h"
+#include "display/present/tile_fade.h"
+#include "display/raster/tile_copy.h"
 #include "raster_test_util.h"
 
 namespace orv {
@@ -253,9 +253,9 @@ TEST(FadeLitTiles, NoFadeAtAllKeepsTheTilesLit) {
     EXPECT_TRUE(p.Tracked().Tiles().Lit(0, 0));
 }
 
-// The fade over lit tiles works out the device's blend itself: on each of
-// the device's pixel loops it must match the box the reference loops draw,
-// for every alpha and every blend state.
+// The fade over lit tiles has loops of its own under the device's blend rule:
+// on each of the device's pixel loops it must match the box the reference
+// loops draw, for every alpha and every blend state.
 TEST(FadeLitTiles, MatchesTheDrawnBoxForEveryAlphaAndBlendState) {
     struct State {
         bool blend;

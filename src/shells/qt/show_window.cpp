@@ -43,7 +43,7 @@ void Form1::Load() {
 
 void Form1::exposeEvent(QExposeEvent*) {
     if (!isExposed()) return;
-    if (const Surface* primary = m_show.Screen())
+    if (Surface* primary = m_show.Screen())
         m_host.PresentWhole(*primary);
     else
         m_host.PresentBlack();

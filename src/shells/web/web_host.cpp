@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "display/screen_pages.h"
-#include "display/surface.h"
+#include "display/present/screen_pages.h"
+#include "display/api/surface.h"
 
 // The page's script uploads the boxes (left, top, right, bottom, in pixels) of
 // the surface's pixels, XRGB words of width per row.

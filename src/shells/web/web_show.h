@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/baked_text.h"
+#include "display/assets/baked_text.h"
 #include "show/front_door.h"
 #include "show/memory_settings.h"
 #include "web/web_host.h"

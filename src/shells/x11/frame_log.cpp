@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "display/band_pool.h"
+#include "display/raster/band_pool.h"
 
 namespace orv {
 
@@ -46,8 +46,7 @@ void FrameLog::FrameEnded(const ShowState& show) {
     // The frame loop's rule: one step, and one more for every further 200 ms.
     const FrameClock& clock = show.clock;
     const int steps = clock.StepTime > 200 ? (clock.StepTime + 199) / 200 : 1;
-    const BandPool* bands = show.display.BackSurface ? show.display.BackSurface->Bands() : nullptr;
-    const int threads = bands ? bands->Threads() : 1;
+    const int threads = show.display.BackSurface ? show.display.BackSurface->Bands().Threads() : 1;
     char line[176];
     const int n = std::snprintf(line, sizeof line,
                                 "frame=%ld tick=%d step_time=%d next_steps=%d show_clock=%d live=%d size=%dx%d "

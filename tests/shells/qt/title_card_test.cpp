@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QImage>
 
-#include "display/picture_box.h"
-#include "display/textures.h"
+#include "display/assets/picture_box.h"
+#include "display/assets/textures.h"
 
 namespace orv {
 namespace {

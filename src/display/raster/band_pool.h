@@ -1,0 +1,107 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orv {
+
+// A fixed set of threads that draw the bands of one large draw together: the
+// caller hands out bands 0..n-1, every thread (the caller's included) takes
+// the next band not yet taken, and the call returns when all are drawn. Each
+// band is one range of rows, so no two threads touch the same pixel, and the
+// picture does not depend on how the bands fall to the threads.
+//
+// The threads are made when the pool is and when their number changes; Run
+// allocates nothing. A pool of one thread has no workers, and runs every band
+// on the caller's thread in order, so a pass need not ask whether it has
+// threads.
+class BandPool {
+public:
+    // threads counts the caller: 1 draws everything on the caller's thread.
+    explicit BandPool(int threads);
+    // The pool of one thread, for whoever has none of its own; it holds
+    // nothing, so any number of threads may run on it at once.
+    static BandPool& Serial();
+    ~BandPool();
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    int Threads() const { return static_cast<int>(m_workers.size()) + 1; }
+    // Between runs: another number of threads, for a screen of another size.
+    void SetThreads(int threads);
+
+    // Calls job(band) for every band in 0..bands-1 and returns when all have
+    // returned. A job must not throw.
+    template <class Job>
+    void Run(int bands, const Job& job) {
+        RunBands(
+            bands, [](const void* j, int band, int) { (*static_cast<const Job*>(j))(band); }, &job);
+    }
+
+    // As Run, each thread with room of its own to work in, a copy of blank
+    // made for the run: calls job(band, room).
+    template <class Room, class Job>
+    void RunWithRoom(int bands, const Room& blank, const Job& job) {
+        std::vector<Room> rooms(static_cast<size_t>(Threads()), blank);
+        const auto withRoom = [&](int band, int thread) { job(band, rooms[static_cast<size_t>(thread)]); };
+        RunBands(
+            bands, [](const void* j, int band, int thread) { (*static_cast<decltype(withRoom)*>(j))(band, thread); },
+            &withRoom);
+    }
+
+private:
+    // thread: 0 the caller, 1.. the workers.
+    using Trampoline = void (*)(const void* job, int band, int thread);
+
+    void RunBands(int bands, Trampoline call, const void* job);
+    void StartWorkers(int threads);
+    void StopWorkers();
+    void TakeBands(int thread);
+    void Work(int thread, unsigned seen);
+
+    std::vector<std::thread> m_workers;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    unsigned m_generation = 0;  // counts runs, so a worker knows a new one began
+    int m_busy = 0;             // workers still in the current run
+    bool m_stop = false;
+
+    // The current run, read by the workers between wake and done.
+    Trampoline m_call = nullptr;
+    const void* m_job = nullptr;
+    int m_bands = 0;
+    std::atomic<int> m_next{0};
+};
+
+// How a large draw is cut into bands: a few per thread, so a thread whose
+// bands hold little light takes another, and none thinner than a floor set
+// by what each band costs again. A polygon drawn on its own is set up once
+// more in every band, which 8 rows pay for; a batch of sprites sets up again
+// every sprite across a band's edge, and sprites are small, so its bands are
+// no thinner than 16 rows.
+constexpr int kBandsPerThread = 4;
+constexpr int kMinPolygonBandRows = 8;
+constexpr int kMinBatchBandRows = 16;
+
+// The bands for rows rows on threads threads, none thinner than minRows
+// unless there is only one.
+inline int BandsFor(int threads, int64_t rows, int minRows) {
+    return static_cast<int>(std::clamp<int64_t>(rows / minRows, 1, int64_t{threads} * kBandsPerThread));
+}
+
+// Threads for drawing a screen of width x height on this machine: one up to
+// half a 3840 x 2160 screen's pixels, two up to a whole one, then one for
+// every 4K screen's worth of pixels; at most one per processor and at most
+// eight. The threads share the sprites of a frame and its large polygons,
+// and the rows of tiles of the copy to the screen and of the fade. Chosen as
+// measured: at 1080p a second thread costs more processor time than it
+// saves in waiting, in the show at 4K it saves more than it costs, and at 8K
+// eight threads cost several times what they save over four.
+int DrawThreadsFor(int width, int height);
+
+}  // namespace orv
