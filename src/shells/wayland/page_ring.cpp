@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "display/screen_pages.h"
+#include "display/present/screen_pages.h"
 
 namespace orv {
 

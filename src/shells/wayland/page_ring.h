@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "display/rect.h"
-#include "display/surface.h"
+#include "display/api/rect.h"
+#include "display/api/surface.h"
 
 namespace orv {
 
