@@ -75,8 +75,9 @@ rect=$(as_user swaymsg -t get_tree | python3 -c '
 import json, sys
 def walk(n):
     if n.get("pid") == int(sys.argv[1]):
-        # Its lower half: the text cursor blinks in the top lines.
-        r = n["rect"]; print("%dx%d+%d+%d" % (r["width"], r["height"] // 2, r["x"], r["y"] + r["height"] // 2))
+        # Its lower half (the text cursor blinks in the top lines), 8 pixels
+        # inside its edges: the rounded corners of the frame let the background through.
+        r = n["rect"]; print("%dx%d+%d+%d" % (r["width"] - 16, r["height"] // 2 - 8, r["x"] + 8, r["y"] + r["height"] // 2))
         sys.exit()
     for c in n.get("nodes", []) + n.get("floating_nodes", []): walk(c)
 walk(json.load(sys.stdin))' "$TERMINAL_PID")
