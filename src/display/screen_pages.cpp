@@ -32,6 +32,22 @@ std::vector<Rect> ChangedBoxes(const TileMap& before, const TileMap& now) {
     return boxes;
 }
 
+std::vector<Rect> ChangedRuns(const TileMap& before, const TileMap& now) {
+    std::vector<Rect> runs;
+    for (int r = 0; r < now.Rows(); ++r) {
+        for (int c = 0; c < now.Columns();) {
+            if (!(before.Lit(c, r) || now.Lit(c, r) || now.Changed(c, r))) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < now.Columns() && (before.Lit(c, r) || now.Lit(c, r) || now.Changed(c, r))) ++c;
+            runs.push_back(Rect{now.Left(first), now.Top(r), now.Right(c - 1), now.Bottom(r)});
+        }
+    }
+    return runs;
+}
+
 bool ScreenPages::Serves(const Surface& screen) const {
     const uint32_t* p = screen.Pixels();
     return m_front && screen.Width() == m_width && screen.Height() == m_height && (p == m_pages[0] || p == m_pages[1]);
@@ -59,7 +75,7 @@ bool ScreenPages::Lend(Surface& screen) {
 
 bool ScreenPages::Present(Surface& screen) {
     if (!Serves(screen) && !Lend(screen)) return false;
-    m_sink.Put(screen.Pixels(), ChangedBoxes(m_front->tiles, screen.Tiles()));
+    m_sink.Put(screen.Pixels(), ChangedRuns(m_front->tiles, screen.Tiles()));
     screen.Tiles().ClearChanged();
     screen.ExchangePage(*m_front);
     // Put up a frame ago, or at an expose since: almost always read by now.

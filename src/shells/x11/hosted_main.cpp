@@ -43,6 +43,10 @@ void StartQtForText() {
 }
 
 uint32_t ClockSeed() {
+    // ORVANDEL_SEED fixes the show's random source, as for the desktop show,
+    // so that measurements of two builds can watch the same show.
+    if (const char* fixed = std::getenv("ORVANDEL_SEED"); fixed && *fixed)
+        return static_cast<uint32_t>(std::strtoul(fixed, nullptr, 10));
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
