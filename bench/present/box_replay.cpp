@@ -5,10 +5,12 @@
 // the server's processor time per frame. Each frame waits for the server's
 // word on the frame before, as the show's pages do.
 //
-//   box_replay LOG SERVER-PID REQUEST-PIXELS [PASSES]
+//   box_replay LOG SERVER-PID REQUEST-PIXELS [PASSES [WRITE]]
 //
-// REQUEST-PIXELS is SendBoxes's; -1 sends the tiles as recorded, one box per
-// run of a row of tiles merged downwards as before.
+// REQUEST-PIXELS is SendBoxes's; -1 sends the runs as recorded. WRITE says
+// how the changed runs are written into the page before it goes up, as the
+// show's copy writes them: none, cached (plain stores) or streamed (stores
+// around the caches, as the show's copy makes them); two pages take turns.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "display/pixel_copy.h"
 #include "display/send_boxes.h"
 #include "display/tiles.h"
 
@@ -63,14 +66,17 @@ int main(int argc, char** argv) {
     const int server = std::atoi(argv[2]);
     const long long requestPixels = std::atoll(argv[3]);
     const int passes = argc > 4 ? std::atoi(argv[4]) : 3;
+    const std::string write = argc > 5 ? argv[5] : "none";
     int width = 0, height = 0;
-    std::vector<std::vector<orv::Rect>> frames;
+    std::vector<std::vector<orv::Rect>> frames, written;
     for (std::string line; std::getline(log, line);) {
         std::istringstream in(line);
         if (!(in >> width >> height)) continue;
         std::vector<orv::Rect> boxes;
         for (orv::Rect r; in >> r.left >> r.top >> r.right >> r.bottom;) boxes.push_back(r);
-        if (!boxes.empty()) frames.push_back(requestPixels < 0 ? boxes : orv::SendBoxes(Runs(boxes), requestPixels));
+        if (boxes.empty()) continue;
+        frames.push_back(requestPixels < 0 ? boxes : orv::SendBoxes(Runs(boxes), requestPixels));
+        written.push_back(boxes);
     }
     if (width <= 0 || frames.empty()) {
         std::fprintf(stderr, "box_replay: no frames in %s\n", argv[1]);
@@ -89,20 +95,40 @@ int main(int argc, char** argv) {
     const uint32_t noExposures = 0;
     xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     const size_t bytes = static_cast<size_t>(width) * height * 4;
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    auto* pixels = static_cast<uint32_t*>(shmat(id, nullptr, 0));
-    shmctl(id, IPC_RMID, nullptr);
-    for (size_t i = 0; i < bytes / 4; ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
-    const uint32_t segment = xcb_generate_id(c);
-    xcb_shm_attach(c, segment, static_cast<uint32_t>(id), 1);
+    std::vector<uint32_t> back(bytes / 4);
+    for (size_t i = 0; i < back.size(); ++i) back[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    uint32_t* pages[2];
+    uint32_t segments[2];
+    for (int p = 0; p < 2; ++p) {
+        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        pages[p] = static_cast<uint32_t*>(shmat(id, nullptr, 0));
+        shmctl(id, IPC_RMID, nullptr);
+        std::copy(back.begin(), back.end(), pages[p]);
+        segments[p] = xcb_generate_id(c);
+        xcb_shm_attach(c, segments[p], static_cast<uint32_t>(id), 1);
+    }
     const uint8_t completion = xcb_get_extension_data(c, &xcb_shm_id)->first_event + XCB_SHM_COMPLETION;
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     long long requests = 0, sent = 0;
     const long start = CpuTicks(server);
     int inFlight = 0;
+    int page = 0;
     for (int pass = 0; pass < passes; ++pass)
-        for (const std::vector<orv::Rect>& boxes : frames) {
+        for (size_t f = 0; f < frames.size(); ++f, page ^= 1) {
+            const std::vector<orv::Rect>& boxes = frames[f];
+            const uint32_t segment = segments[page];
+            if (write != "none") {
+                for (const orv::Rect& b : written[f])
+                    for (int y = b.top; y < b.bottom; ++y) {
+                        const size_t at = static_cast<size_t>(y) * width + b.left;
+                        if (write == "streamed")
+                            orv::StreamPixels(pages[page] + at, back.data() + at, b.right - b.left);
+                        else
+                            orv::CopyPixels(pages[page] + at, back.data() + at, b.right - b.left);
+                    }
+                orv::StreamFence();
+            }
             for (size_t i = 0; i < boxes.size(); ++i) {
                 const orv::Rect& b = boxes[i];
                 xcb_shm_put_image(c, window, gc, static_cast<uint16_t>(width), static_cast<uint16_t>(height),

@@ -9,7 +9,7 @@
 #   bench/present/run.sh [--bin PROGRAM] [--size WxH] [--setting KEY=VALUE]...
 #                        [--runs N] [--wait S] [--window S] [--xvfb-arg ARG]...
 #                        [--seed N] [--route desktop|root|window] [--cpus LIST]
-#                        [--boxes FILE]
+#                        [--boxes FILE] [--at-frame F --frames N]
 #
 # --route: desktop is "orvandel /S"; root the hosted saver on the root window
 # ("orvandel --root"); window the hosted saver in a host's window over the
@@ -17,6 +17,12 @@
 # --cpus pins the show and the X server to those processors (taskset -c), so
 # that figures taken on a shared machine move less. --boxes asks the show to
 # write the boxes it sends during the window (ORVANDEL_BOX_LOG), for replay.sh.
+# --at-frame F --frames N measure frames F to F + N instead of a window of
+# seconds: a show does the same work in the same frames whatever its pace, so
+# routes and builds of different speeds are compared on the same frames (with
+# a window of seconds the slower one is measured at an earlier moment of the
+# show). Past frame 3400 the overlays of the first 35 s are gone at any pace
+# up to 97 frames a second.
 #
 # With --seed, run r watches the show of seed N + r - 1 (ORVANDEL_SEED), so
 # that two builds measured one after the other see the same shows: shows
@@ -40,6 +46,8 @@ seed=
 route=desktop
 cpus=
 boxes=
+at_frame=
+frame_count=
 while [ $# -gt 0 ]; do
     case $1 in
         --bin) bin=$2; shift 2 ;;
@@ -53,6 +61,8 @@ while [ $# -gt 0 ]; do
         --route) route=$2; shift 2 ;;
         --cpus) cpus=$2; shift 2 ;;
         --boxes) boxes=$2; shift 2 ;;
+        --at-frame) at_frame=$2; shift 2 ;;
+        --frames) frame_count=$2; shift 2 ;;
         *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -90,6 +100,21 @@ ticks=$(getconf CLK_TCK)
 # Processor time of a process, user and system, in clock ticks.
 cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 counter() { od -An -t u8 -j "${2:-0}" -N 8 "$1" | tr -d ' '; }
+# Frames presented so far: the show's own count, else the puts that ask for word.
+frames_now() {
+    local f
+    f=$(counter "$work/frames")
+    [ "$f" -gt 0 ] || f=$(counter "$work/puts" 8)
+    echo "$f"
+}
+# Waits until the show has presented frame $1; false if it does not in time.
+await_frame() {
+    local until=$((SECONDS + 3 * wait_s + 60))
+    while [ "$(frames_now)" -lt "$1" ]; do
+        [ $SECONDS -lt $until ] && kill -0 "$show_pid" 2>/dev/null || return 1
+        sleep 0.01
+    done
+}
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
 one_run() {
@@ -117,14 +142,22 @@ one_run() {
         ORV_PUT_COUNT_FILE=$work/puts ORVANDEL_FRAME_COUNT_FILE=$work/frames ORVANDEL_SEED=$run_seed \
         ${host_env[@]+"${host_env[@]}"} LD_PRELOAD=$work/count_puts.so "${pin[@]}" "$bin" ${args[@]+"${args[@]}"} >"$work/show.log" 2>&1 &
     show_pid=$!
-    sleep "$wait_s"
+    if [ -n "$at_frame" ]; then
+        await_frame "$at_frame" || { echo "run.sh: the show did not reach frame $at_frame" >&2; cat "$work/show.log" >&2; exit 1; }
+    else
+        sleep "$wait_s"
+    fi
     kill -0 "$show_pid" 2>/dev/null || { echo "run.sh: the show ended early" >&2; cat "$work/show.log" >&2; exit 1; }
     local f0 p0 s0 c0 x0 f1 p1 s1 c1 x1 t0 t1 peak
     # The box log holds the window's frames only.
     [ -n "$boxes" ] && : >"$work/boxes"
     t0=$(date +%s.%N); f0=$(counter "$work/frames"); p0=$(counter "$work/puts"); s0=$(counter "$work/puts" 8)
     c0=$(cpu_ticks "$show_pid"); x0=$(cpu_ticks "$xvfb_pid")
-    sleep "$window_s"
+    if [ -n "$at_frame" ]; then
+        await_frame "$((at_frame + frame_count))" || { echo "run.sh: the show did not reach frame $((at_frame + frame_count))" >&2; exit 1; }
+    else
+        sleep "$window_s"
+    fi
     t1=$(date +%s.%N); f1=$(counter "$work/frames"); p1=$(counter "$work/puts"); s1=$(counter "$work/puts" 8)
     c1=$(cpu_ticks "$show_pid"); x1=$(cpu_ticks "$xvfb_pid")
     peak=$(peak_kb "$show_pid")
@@ -142,7 +175,13 @@ one_run() {
                    (c + x) * 1000 / hz / n, peak / 1024, src, puts / n }' >"$work/line"
 }
 
-echo "show $bin, route $route at $size, settings: ${settings[*]:-default}; ${wait_s} s wait, ${window_s} s window${seed:+; seeds from $seed}${cpus:+; on processors $cpus}"
+if [ -n "$at_frame" ]; then
+    [ -n "$frame_count" ] || { echo "run.sh: --at-frame wants --frames" >&2; exit 2; }
+    span="frames $at_frame to $((at_frame + frame_count))"
+else
+    span="${wait_s} s wait, ${window_s} s window"
+fi
+echo "show $bin, route $route at $size, settings: ${settings[*]:-default}; $span${seed:+; seeds from $seed}${cpus:+; on processors $cpus}"
 printf "%-6s %8s %12s %12s %12s %8s  %s\n" run fps "show ms/f" "X ms/f" "sum ms/f" "peak MB" "(frames counted by; puts per frame)"
 results=()
 for r in $(seq 1 "$runs"); do

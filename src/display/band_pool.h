@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
+#include <memory>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -14,7 +14,9 @@ namespace orv {
 // band is one range of rows, so no two threads touch the same pixel, and the
 // picture does not depend on how the bands fall to the threads.
 //
-// The threads are made once; a run allocates nothing.
+// The threads are made once; a run allocates nothing. How many of them a run
+// wakes is set between runs (Use), from the work a frame has: threads that
+// are not used sleep and cost nothing.
 class BandPool {
 public:
     // threads counts the caller: 1 draws everything on the caller's thread.
@@ -23,7 +25,12 @@ public:
     BandPool(const BandPool&) = delete;
     BandPool& operator=(const BandPool&) = delete;
 
-    int Threads() const { return static_cast<int>(m_workers.size()) + 1; }
+    // The threads the runs use now, and all there are.
+    int Threads() const { return m_using; }
+    int MaxThreads() const { return static_cast<int>(m_workers.size()) + 1; }
+    // The runs from now on use threads of them, 1 to MaxThreads(). Not
+    // during a run.
+    void Use(int threads);
 
     // Calls job(band) for every band in 0..bands-1 and returns when all have
     // returned. A job must not throw.
@@ -38,14 +45,15 @@ private:
 
     void RunBands(int bands, Trampoline call, const void* job);
     void TakeBands();
-    void Work();
+    void Work(int index);
 
+    // Each worker waits on its own signal, so a run wakes only those it uses.
+    std::vector<std::unique_ptr<std::binary_semaphore>> m_wake;
+    std::binary_semaphore m_done{0};
     std::vector<std::thread> m_workers;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
-    unsigned m_generation = 0;  // counts runs, so a worker knows a new one began
-    int m_busy = 0;             // workers still in the current run
+    std::atomic<int> m_busy{0};  // workers still in the current run
     bool m_stop = false;
+    int m_using = 1;
 
     // The current run, read by the workers between wake and done.
     Trampoline m_call = nullptr;
@@ -54,7 +62,7 @@ private:
     std::atomic<int> m_next{0};
 };
 
-// Threads for drawing a screen of width x height on this machine: one up to
+// The threads a screen of width x height needs for any frame: one up to
 // half a 3840 x 2160 screen's pixels, two up to a whole one, then one for
 // every 4K screen's worth of pixels; at most one per processor and at most
 // eight. The threads share the sprites of a frame and its large polygons,
@@ -62,6 +70,18 @@ private:
 // measured: at 1080p a second thread costs more processor time than it
 // saves in waiting, in the show at 4K it saves more than it costs, and at 8K
 // eight threads cost several times what they save over four.
+int ScreenThreadsFor(int width, int height);
+
+// The threads a frame uses, from its work as well: one for every
+// kLitTilesPerThread tiles that hold light (what the drawing, the copy and
+// the fade go over), never fewer than the screen's, at most most. On the
+// screen's rule alone the busiest frames at 4K (with the busiest setting,
+// O1 = 5) sat on two threads and fell behind the pace.
+inline constexpr int kLitTilesPerThread = 1024;
+int ThreadsForWork(int width, int height, int litTiles, int most);
+
+// The threads to make for drawing a screen of width x height on this
+// machine: enough for ThreadsForWork when every tile holds light.
 int DrawThreadsFor(int width, int height);
 
 }  // namespace orv

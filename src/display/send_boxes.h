@@ -24,6 +24,6 @@ namespace orv {
 std::vector<Rect> SendBoxes(std::vector<Rect> boxes, int64_t requestPixels);
 
 // What a request cost Xvfb with MIT-SHM, measured by bench/present/replay.sh.
-inline constexpr int64_t kRequestPixels = 16384;
+inline constexpr int64_t kRequestPixels = 2048;
 
 }  // namespace orv

@@ -87,8 +87,21 @@ int PlanCopyRow(Surface& to, const Surface& from, int row, std::vector<TileRun>&
     return n;
 }
 
+bool StreamsCopy(const Surface& to) {
+    // Up to 1920 x 1200 both surfaces and both pages of the screen stay in a
+    // processor's last cache: the window system then reads the copy from
+    // there, which under Xvfb halves what it spends reading a page. A larger
+    // screen's copy would only push the back surface out of the cache.
+    constexpr int64_t kCachedCopyPixels = 1920 * 1200;
+    return static_cast<int64_t>(to.Width()) * to.Height() > kCachedCopyPixels;
+}
+
 void CopyRuns(Surface& to, const Surface& from, int y, const std::vector<TileRun>& runs) {
-    for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
+    if (StreamsCopy(to)) {
+        for (const TileRun& run : runs) StreamPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
+    } else {
+        for (const TileRun& run : runs) CopyPixels(to.Row(y) + run.x0, from.Row(y) + run.x0, run.x1 - run.x0);
+    }
 }
 
 namespace {

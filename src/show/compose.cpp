@@ -1,5 +1,6 @@
 #include "show/compose.h"
 
+#include "display/band_pool.h"
 #include "display/copy_and_fade.h"
 #include "display/tile_fade.h"
 #include "render/blend.h"
@@ -46,6 +47,10 @@ void CopyToScreenAndFade(ShowState& show) {
         profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
         profile->tiles = d.BackSurface->Tiles().Count();
     }
+    // The frame's light sets the threads of its copy and fade and of the
+    // next frame's drawing.
+    if (BandPool* bands = d.Primary->Bands())
+        bands->Use(ThreadsForWork(d.ScreenW, d.ScreenH, d.BackSurface->Tiles().LitCount(), bands->MaxThreads()));
     const int64_t start = profile ? ProfileNow() : 0;
     // Together where they can go together: the fade then reads what the copy
     // has just brought into the cache.
