@@ -9,9 +9,9 @@
 #include <random>
 #include <vector>
 
-#include "display/colour.h"
-#include "display/device.h"
-#include "display/textures.h"
+#include "display/api/colour.h"
+#include "display/api/device.h"
+#include "display/assets/textures.h"
 #include "render/blend.h"
 #include "render/box.h"
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <random>
 
-#include "display/band_pool.h"
-#include "display/colour.h"
-#include "display/copy_and_fade.h"
-#include "display/device.h"
-#include "display/tile_fade.h"
-#include "display/tiles.h"
+#include "display/api/colour.h"
+#include "display/api/device.h"
+#include "display/present/copy_and_fade.h"
+#include "display/present/tile_fade.h"
+#include "display/raster/band_pool.h"
+#include "display/raster/tile_map.h"
 #include "render/blend.h"
 #include "render/box.h"
 

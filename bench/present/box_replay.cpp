@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "display/pixel_copy.h"
-#include "display/send_boxes.h"
-#include "display/tiles.h"
+#include "display/raster/pixel_copy.h"
+#include "display/present/send_boxes.h"
+#include "display/raster/tile_map.h"
 
 namespace {
 

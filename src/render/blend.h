@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/device.h"
+#include "display/api/device.h"
 
 namespace orv {
 

@@ -1,6 +1,6 @@
 #include "render/box.h"
 
-#include "display/colour.h"
+#include "display/api/colour.h"
 
 namespace orv {
 

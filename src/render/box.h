@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/device.h"
+#include "display/api/device.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 #include "render/projection.h"
 
 #include "base/failure.h"
-#include "display/colour.h"
+#include "display/api/colour.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 
 #include "base/exact_math.h"
 #include "base/failure.h"
-#include "display/colour.h"
+#include "display/api/colour.h"
 #include "render/get_angl.h"
 
 namespace orv {

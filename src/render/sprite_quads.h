@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/device.h"
+#include "display/api/device.h"
 #include "particles/table.h"
 #include "render/projection.h"
 

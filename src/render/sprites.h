@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/device.h"
-#include "display/surface.h"
+#include "display/api/device.h"
+#include "display/api/surface.h"
 #include "particles/table.h"
 #include "render/projection.h"
 #include "render/sprite_quads.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/surface.h"
+#include "display/api/surface.h"
 
 namespace orv {
 

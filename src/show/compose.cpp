@@ -1,8 +1,8 @@
 #include "show/compose.h"
 
-#include "display/band_pool.h"
-#include "display/copy_and_fade.h"
-#include "display/tile_fade.h"
+#include "display/present/copy_and_fade.h"
+#include "display/present/tile_fade.h"
+#include "display/raster/band_pool.h"
 #include "render/blend.h"
 #include "render/box.h"
 #include "show/caption.h"

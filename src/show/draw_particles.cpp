@@ -1,6 +1,6 @@
 #include "show/draw_particles.h"
 
-#include "display/device.h"
+#include "display/api/device.h"
 #include "render/sprites.h"
 
 namespace orv {

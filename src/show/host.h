@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "display/direct_draw.h"
+#include "display/api/direct_draw.h"
 
 namespace orv {
 

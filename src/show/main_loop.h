@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "display/band_pool.h"
-#include "display/text_renderer.h"
+#include "display/api/text_renderer.h"
+#include "display/raster/band_pool.h"
 #include "show/show_state.h"
 #include "show/title_picture.h"
 

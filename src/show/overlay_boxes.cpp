@@ -1,6 +1,6 @@
 #include "show/overlay_boxes.h"
 
-#include "display/colour.h"
+#include "display/api/colour.h"
 
 namespace orv {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "base/random.h"
-#include "display/display_objects.h"
-#include "display/tl_vertex.h"
+#include "display/assets/display_objects.h"
+#include "display/raster/tl_vertex.h"
 #include "particles/table.h"
 #include "show/camera_state.h"
 #include "show/frame_clock.h"

@@ -1,5 +1,5 @@
-#include "display/colour.h"
-#include "display/textures.h"
+#include "display/api/colour.h"
+#include "display/assets/textures.h"
 #include "show/caption.h"
 #include "show/cursor.h"
 #include "show/main_loop.h"

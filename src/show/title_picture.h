@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/picture_box.h"
-#include "display/surface.h"
+#include "display/api/surface.h"
+#include "display/assets/picture_box.h"
 
 namespace orv {
 

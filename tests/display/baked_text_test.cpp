@@ -1,8 +1,8 @@
-#include "display/baked_text.h"
+#include "display/assets/baked_text.h"
 
 #include <gtest/gtest.h>
 
-#include "display/surface.h"
+#include "display/api/surface.h"
 
 namespace orv {
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "display/band_pool.h"
-#include "display/device.h"
+#include "display/api/device.h"
+#include "display/raster/band_pool.h"
 #include "raster_test_util.h"
 
 namespace orv {

@@ -1,4 +1,4 @@
-#include "display/colour.h"
+#include "display/api/colour.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "display/copy_and_fade.h"
+#include "display/present/copy_and_fade.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <random>
 #include <string>
 
-#include "display/band_pool.h"
-#include "display/colour.h"
-#include "display/device.h"
-#include "display/surface.h"
-#include "display/tile_fade.h"
-#include "display/tiles.h"
+#include "display/api/colour.h"
+#include "display/api/device.h"
+#include "display/api/surface.h"
+#include "display/present/tile_fade.h"
+#include "display/raster/band_pool.h"
+#include "display/raster/tile_copy.h"
 #include "raster_test_util.h"
 
 namespace orv {

@@ -1,4 +1,4 @@
-#include "display/device.h"
+#include "display/api/device.h"
 
 #include <gtest/gtest.h>
 

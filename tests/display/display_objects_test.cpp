@@ -1,4 +1,4 @@
-#include "display/display_objects.h"
+#include "display/assets/display_objects.h"
 
 #include <gtest/gtest.h>
 

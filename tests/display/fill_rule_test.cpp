@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "display/device.h"
+#include "display/api/device.h"
 #include "raster_test_util.h"
 
 namespace orv {

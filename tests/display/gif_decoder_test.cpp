@@ -1,4 +1,4 @@
-#include "display/gif_decoder.h"
+#include "display/assets/gif_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "display/picture_box.h"
+#include "display/assets/picture_box.h"
 
 namespace orv {
 namespace {

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <random>
 
-#include "display/device.h"
-#include "display/surface.h"
+#include "display/api/device.h"
+#include "display/api/surface.h"
 
 namespace orv {
 

@@ -5,11 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "display/colour.h"
-#include "display/device.h"
-#include "display/screen_pages.h"
-#include "display/surface.h"
-#include "display/tile_fade.h"
+#include "display/api/colour.h"
+#include "display/api/device.h"
+#include "display/api/surface.h"
+#include "display/present/screen_pages.h"
+#include "display/present/tile_fade.h"
 #include "raster_test_util.h"
 
 namespace orv {

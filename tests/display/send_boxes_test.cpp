@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "display/send_boxes.h"
+#include "display/present/send_boxes.h"
 
 namespace orv {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/failure.h"
-#include "display/surface.h"
+#include "display/api/surface.h"
 #include "raster_test_util.h"
 
 namespace orv {

@@ -1,9 +1,9 @@
-#include "display/surface.h"
+#include "display/api/surface.h"
 
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
-#include "display/direct_draw.h"
+#include "display/api/direct_draw.h"
 #include "raster_test_util.h"
 
 namespace orv {

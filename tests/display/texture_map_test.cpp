@@ -2,7 +2,7 @@
 // colour = texture x diffuse.
 #include <gtest/gtest.h>
 
-#include "display/device.h"
+#include "display/api/device.h"
 #include "raster_test_util.h"
 
 namespace orv {

@@ -1,4 +1,4 @@
-#include "display/textures.h"
+#include "display/assets/textures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "display/baked_text.h"
-#include "display/colour.h"
-#include "display/device.h"
-#include "display/surface.h"
-#include "display/tile_fade.h"
-#include "display/tiles.h"
+#include "display/api/colour.h"
+#include "display/api/device.h"
+#include "display/api/surface.h"
+#include "display/assets/baked_text.h"
+#include "display/present/tile_fade.h"
+#include "display/raster/tile_copy.h"
 #include "raster_test_util.h"
 
 namespace orv {

@@ -14,7 +14,7 @@
 #include <QImage>
 #include <QString>
 
-#include "display/baked_text.h"
+#include "display/assets/baked_text.h"
 #include "runner/png_frames.h"
 #include "runner/png_writer.h"
 #include "runner/render_options.h"

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "base/failure.h"
-#include "display/colour.h"
+#include "display/api/colour.h"
 #include "render/blend.h"
 
 namespace orv {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/failure.h"
-#include "display/textures.h"
+#include "display/assets/textures.h"
 #include "render/blend.h"
 #include "render/sprites.h"
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "display/baked_text.h"
-#include "display/band_pool.h"
-#include "display/tiles.h"
+#include "display/assets/baked_text.h"
+#include "display/raster/band_pool.h"
+#include "display/raster/tile_copy.h"
 #include "show/main_loop.h"
 #include "show/memory_settings.h"
 #include "show/title_picture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "display/text_renderer.h"
+#include "display/api/text_renderer.h"
 #include "show/compose.h"
 #include "show/draw_particles.h"
 #include "show/frame_clock.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
-#include "display/rect.h"
+#include "display/api/rect.h"
 #include "show/launch.h"
 #include "show/show_settings.h"
 #include "show_fixture.h"

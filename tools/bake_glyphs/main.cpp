@@ -1,5 +1,5 @@
 // Writes the glyph bitmaps of the show's caption, drawn through Qt's fonts as
-// the Linux show draws them, as the C++ source src/display/baked_glyphs.cpp.
+// the Linux show draws them, as the C++ source src/display/assets/baked_glyphs.cpp.
 //   bake-glyphs OUTPUT.cpp
 #include <QGuiApplication>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "display/baked_text.h"
+#include "display/assets/baked_text.h"
 #include "shells/qt/qt_text_renderer.h"
 #include "show/caption.h"
 

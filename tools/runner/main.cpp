@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/baked_text.h"
+#include "display/assets/baked_text.h"
 #include "runner/frame_outputs.h"
 #include "runner/png_frames.h"
 #include "runner/render_options.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/surface.h"
+#include "display/api/surface.h"
 
 namespace orv {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "display/band_pool.h"
+#include "display/raster/band_pool.h"
 #include "show/main_loop.h"
 #include "show/memory_settings.h"
 #include "show/overlay_boxes.h"

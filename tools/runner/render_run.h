@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "display/text_renderer.h"
+#include "display/api/text_renderer.h"
 #include "runner/frame_outputs.h"
 #include "runner/render_options.h"
 #include "show/title_picture.h"

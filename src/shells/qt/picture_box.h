@@ -3,8 +3,8 @@
 #include <QImage>
 #include <cstdint>
 
-#include "display/picture_box.h"
-#include "display/surface.h"
+#include "display/api/surface.h"
+#include "display/assets/picture_box.h"
 #include "show/title_picture.h"
 
 namespace orv {

@@ -2,8 +2,8 @@
 
 #include <QFont>
 
-#include "display/surface.h"
-#include "display/text_renderer.h"
+#include "display/api/surface.h"
+#include "display/api/text_renderer.h"
 
 namespace orv {
 

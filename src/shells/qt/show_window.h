@@ -4,7 +4,7 @@
 
 #include <QWindow>
 
-#include "display/band_pool.h"
+#include "display/raster/band_pool.h"
 #include "shells/qt/qt_host.h"
 #include "shells/qt/qt_text_renderer.h"
 #include "shells/qt/screen_covers.h"

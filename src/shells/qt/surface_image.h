@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "display/surface.h"
+#include "display/api/surface.h"
 
 namespace orv {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "display/surface.h"
-#include "display/text_renderer.h"
+#include "display/api/surface.h"
+#include "display/api/text_renderer.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "display/band_pool.h"
+#include "display/raster/band_pool.h"
 #include "shells/win32/gdi_text_renderer.h"
 #include "shells/win32/win32_host.h"
 #include "show/settings_source.h"

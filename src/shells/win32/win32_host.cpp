@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "display/screen_pages.h"
-#include "display/surface.h"
+#include "display/api/surface.h"
+#include "display/present/screen_pages.h"
 
 namespace orv {
 

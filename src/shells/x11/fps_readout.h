@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "display/surface.h"
-#include "display/text_renderer.h"
+#include "display/api/surface.h"
+#include "display/api/text_renderer.h"
 #include "show/frame_profile.h"
 
 namespace orv {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/surface.h"
+#include "display/api/surface.h"
 #include "shells/x11/fps_readout.h"
 #include "shells/x11/frame_log.h"
 #include "shells/x11/tick_source.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <QGuiApplication>
 
-#include "display/band_pool.h"
+#include "display/raster/band_pool.h"
 #include "shells/qt/picture_box.h"
 #include "shells/qt/qt_text_renderer.h"
 #include "shells/qt/settings_store.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "display/send_boxes.h"
+#include "display/present/send_boxes.h"
 
 #include <sys/ipc.h>
 #include <sys/mman.h>

@@ -7,8 +7,8 @@
 
 #include <xcb/xcb.h>
 
-#include "display/screen_pages.h"
-#include "display/surface.h"
+#include "display/api/surface.h"
+#include "display/present/screen_pages.h"
 #include "shells/x11_screen/window_follower.h"
 
 namespace orv {

@@ -2,7 +2,7 @@
 // which draws them on every platform, draws the caption as the Linux show does.
 #include <gtest/gtest.h>
 
-#include "display/baked_text.h"
+#include "display/assets/baked_text.h"
 #include "shells/qt/qt_text_renderer.h"
 #include "show/caption.h"
 

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "display/textures.h"
+#include "display/assets/textures.h"
 
 namespace orv {
 namespace {

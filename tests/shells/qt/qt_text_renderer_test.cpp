@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <climits>
 
+#include "display/raster/tile_copy.h"
+
 namespace orv {
 namespace {
 

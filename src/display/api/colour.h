@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/raster/tl_vertex.h"
+
+namespace orv {
+
+// The root object's makers of packed colours and vertices.
+
+// Fractions 0..1 to a packed 0xAARRGGBB colour; a fraction above 1 gives 255,
+// below 0 (or NaN) gives 0. Each channel is fraction x 255 rounded down.
+uint32_t CreateColorRGBA(float r, float g, float b, float a);
+inline uint32_t CreateColorRGB(float r, float g, float b) { return CreateColorRGBA(r, g, b, 1.0f); }
+
+// Fills one pre-transformed vertex.
+void CreateD3DTLVertex(float x, float y, float z, float rhw, uint32_t colour, uint32_t specular, float u, float v,
+                       TLVertex& vertex);
+
+// A number converted to single precision, rounding to nearest. A finite value
+// beyond the single range does not convert and raises Failure; NaN and the
+// infinities carry over.
+float ToSingle(double value);
+
+}  // namespace orv

@@ -1,0 +1,71 @@
+#include "display/raster/band_pool.h"
+
+#include <algorithm>
+
+namespace orv {
+
+BandPool::BandPool(int threads) {
+    for (int i = 1; i < threads; ++i) m_wake.push_back(std::make_unique<std::binary_semaphore>(0));
+    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, i] { Work(i - 1); });
+    m_using = MaxThreads();
+}
+
+BandPool::~BandPool() {
+    m_stop = true;
+    for (auto& wake : m_wake) wake->release();
+    for (std::thread& t : m_workers) t.join();
+}
+
+void BandPool::Use(int threads) { m_using = std::clamp(threads, 1, MaxThreads()); }
+
+void BandPool::TakeBands() {
+    for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < m_bands;) m_call(m_job, band);
+}
+
+void BandPool::RunBands(int bands, Trampoline call, const void* job) {
+    const int helpers = std::min(m_using - 1, bands - 1);
+    if (helpers <= 0) {
+        for (int band = 0; band < bands; ++band) call(job, band);
+        return;
+    }
+    m_call = call;
+    m_job = job;
+    m_bands = bands;
+    m_next.store(0, std::memory_order_relaxed);
+    m_busy.store(helpers, std::memory_order_relaxed);
+    // The release publishes the run to the worker it wakes.
+    for (int i = 0; i < helpers; ++i) m_wake[i]->release();
+    TakeBands();
+    m_done.acquire();
+}
+
+void BandPool::Work(int index) {
+    for (;;) {
+        m_wake[index]->acquire();
+        if (m_stop) return;
+        TakeBands();
+        // The last worker out tells the caller; its acquire sees every band's writes.
+        if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) m_done.release();
+    }
+}
+
+int ScreenThreadsFor(int width, int height) {
+    constexpr long long k4k = 3840LL * 2160;
+    const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
+    const long long wanted = pixels * 2 <= k4k ? 1 : std::max((pixels + k4k - 1) / k4k, 2LL);
+    const long long processors = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp<long long>(wanted, 1, std::min<long long>(processors, 8)));
+}
+
+int ThreadsForWork(int width, int height, int litTiles, int most) {
+    const int forWork = (std::max(litTiles, 0) + kLitTilesPerThread - 1) / kLitTilesPerThread;
+    return std::clamp(std::max(ScreenThreadsFor(width, height), forWork), 1, std::max(most, 1));
+}
+
+int DrawThreadsFor(int width, int height) {
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int columns = (std::max(width, 1) + 31) / 32, rows = (std::max(height, 1) + 31) / 32;
+    return ThreadsForWork(width, height, columns * rows, std::min(processors, 8));
+}
+
+}  // namespace orv
