@@ -23,7 +23,12 @@ namespace orv {
 // order. The boxes given must not overlap.
 std::vector<Rect> SendBoxes(std::vector<Rect> boxes, int64_t requestPixels);
 
-// What a request cost Xvfb with MIT-SHM, measured by bench/present/replay.sh.
-inline constexpr int64_t kRequestPixels = 2048;
+// What a request costs Xvfb with MIT-SHM besides its pixels, as
+// bench/present/replay.sh measured it: about 0.1 us, the time it takes to
+// read some 256 pixels from memory. The server's share is the pixels it
+// reads, so merging across even one dark 32 x 32 tile (1024 pixels) costs
+// more than the request it saves; with this cost the boxes are the changed
+// tiles exactly, in as few rectangles as they make.
+inline constexpr int64_t kRequestPixels = 256;
 
 }  // namespace orv
