@@ -82,14 +82,15 @@ TEST(ScreenThreadsFor, OneUpToHalf4kTwoUpTo4kThenOneFor4kEach) {
     EXPECT_EQ(ScreenThreadsFor(0, 0), 1);
 }
 
-TEST(ThreadsForWork, OneForEveryThousandLitTilesNeverBelowTheScreensRule) {
+TEST(ThreadsForWork, OneForEvery1024LitTilesOnScreensOfSeveralThreads) {
     const int s4k = ScreenThreadsFor(3840, 2160);
     struct Case {
         int width, height, lit, most, threads;
     } cases[] = {
         {1920, 1080, 0, 8, 1},
-        {1920, 1080, 1024, 8, 1},
-        {1920, 1080, 1025, 8, 2},        // more than half of 1080p's 2040 tiles lit
+        {1920, 1080, 2040, 8, 1},        // one thread's screen, even with every tile lit
+        {3840, 2160, 2048, 8, s4k},
+        {3840, 2160, 2049, 8, std::max(3, s4k)},
         {3840, 2160, 100, 8, s4k},       // a quiet frame keeps the screen's threads
         {3840, 2160, 3300, 8, 4},        // a busy one at O1 = 5
         {3840, 2160, 8160, 8, 8},        // every tile
@@ -102,7 +103,7 @@ TEST(ThreadsForWork, OneForEveryThousandLitTilesNeverBelowTheScreensRule) {
             << c.width << " x " << c.height << ", " << c.lit << " lit, at most " << c.most;
     // Made: enough for a frame with every tile lit.
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    EXPECT_EQ(DrawThreadsFor(1920, 1080), std::min(2, processors));
+    EXPECT_EQ(DrawThreadsFor(1920, 1080), 1);
     EXPECT_EQ(DrawThreadsFor(3840, 2160), std::min(8, processors));
     EXPECT_EQ(DrawThreadsFor(320, 200), 1);
 }

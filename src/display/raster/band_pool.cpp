@@ -58,8 +58,11 @@ int ScreenThreadsFor(int width, int height) {
 }
 
 int ThreadsForWork(int width, int height, int litTiles, int most) {
+    const int screen = ScreenThreadsFor(width, height);
+    // A screen one thread draws keeps the pace on one whatever its light.
+    if (screen == 1) return 1;
     const int forWork = (std::max(litTiles, 0) + kLitTilesPerThread - 1) / kLitTilesPerThread;
-    return std::clamp(std::max(ScreenThreadsFor(width, height), forWork), 1, std::max(most, 1));
+    return std::clamp(std::max(screen, forWork), 1, std::max(most, 1));
 }
 
 int DrawThreadsFor(int width, int height) {

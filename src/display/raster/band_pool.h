@@ -72,11 +72,14 @@ private:
 // eight threads cost several times what they save over four.
 int ScreenThreadsFor(int width, int height);
 
-// The threads a frame uses, from its work as well: one for every
-// kLitTilesPerThread tiles that hold light (what the drawing, the copy and
-// the fade go over), never fewer than the screen's, at most most. On the
-// screen's rule alone the busiest frames at 4K (with the busiest setting,
-// O1 = 5) sat on two threads and fell behind the pace.
+// The threads a frame uses, from its work as well: on a screen of more than
+// one thread, one for every kLitTilesPerThread tiles that hold light (what
+// the drawing, the copy and the fade go over), never fewer than the screen's,
+// at most most. On the screen's rule alone the busiest frames at 4K (with the
+// busiest setting, O1 = 5) sat on two threads and fell behind the pace. A
+// screen of one thread keeps it: at 1080p a frame with every tile lit takes
+// about 1.5 ms on one thread, within the pace, and a second thread in a
+// fifth of the frames cost more processor time than it saved.
 inline constexpr int kLitTilesPerThread = 1024;
 int ThreadsForWork(int width, int height, int litTiles, int most);
 
