@@ -51,24 +51,11 @@ int PlanCopyRow(Canvas& to, const Canvas& from, int row, std::vector<TileRun>& r
     return n;
 }
 
-bool StreamsCopy(const Canvas& to) {
-    // Up to 1920 x 1200 both surfaces and both pages of the screen stay in a
-    // processor's last cache: the window system then reads the copy from
-    // there, which under Xvfb halves what it spends reading a page. A larger
-    // screen's copy would only push the back surface out of the cache.
-    constexpr int64_t kCachedCopyPixels = 1920 * 1200;
-    return static_cast<int64_t>(to.Width()) * to.Height() > kCachedCopyPixels;
-}
-
 void CopyRuns(Canvas& to, const Canvas& from, int y, const std::vector<TileRun>& runs) {
     const TileMap& tiles = to.Tiles();
-    const bool stream = StreamsCopy(to);
     for (const TileRun& run : runs) {
         const int x0 = tiles.Left(run.c0), x1 = tiles.Right(run.c1 - 1);
-        if (stream)
-            StreamPixels(to.Row(y) + x0, from.Row(y) + x0, x1 - x0);
-        else
-            CopyPixels(to.Row(y) + x0, from.Row(y) + x0, x1 - x0);
+        StreamPixels(to.Row(y) + x0, from.Row(y) + x0, x1 - x0);
     }
 }
 

@@ -24,14 +24,10 @@ int CopyLitTiles(Canvas& to, const Canvas& from);
 // One row of tiles of that copy in two steps, for a pass that does more to
 // each pixel row: the runs of tiles that row of tiles copies (the tiles'
 // flags set as the copy leaves them; returns the tiles), then the copy of
-// pixel row y of them. Onto a large canvas the copy streams past the caches
-// (StreamsCopy), so StreamFence must follow before the pixels are read
-// elsewhere.
+// pixel row y of them. The copy streams past the caches, so StreamFence must
+// follow before the pixels are read elsewhere.
 int PlanCopyRow(Canvas& to, const Canvas& from, int row, std::vector<TileRun>& runs);
 void CopyRuns(Canvas& to, const Canvas& from, int y, const std::vector<TileRun>& runs);
-// True when a copy onto to goes around the caches: a canvas too large for
-// the copy to stay in the cache until the window system reads it.
-bool StreamsCopy(const Canvas& to);
 
 // The tiles a copy of the whole of from onto to would copy: every tile
 // unless both keep tiles and are of one size.
