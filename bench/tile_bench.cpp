@@ -99,7 +99,7 @@ void CopyAndFade(benchmark::State& state, bool together) {
     const Rect all = InRect(0, 0, f.back.Width(), f.back.Height());
     for (auto _ : state) {
         CopyAndFadeParts parts;
-        if (!together || !CopyAndFadeLitTiles(f.screen, device, keep, parts, false)) {
+        if (!together || !CopyAndFadeLitTiles(f.screen, device, keep, parts)) {
             f.screen.BltFast(0, 0, f.back, all, 0);
             FadeLitTiles(device, keep);
         }

@@ -16,9 +16,39 @@ void DrawOverlayBox(ShowState& show, const OverlayBox& b) {
     DRAW_BOX(*show.display.Device, show.QuadVertices, b.x1, b.y1, b.x2, b.y2, b.colour);
 }
 
+// The two halves of the copy to the screen and the afterimage fade, together
+// or apart, each timed as its part of the frame.
+bool CopyAndFadeTogether(ShowState& show) {
+    DisplayObjects& d = show.display;
+    FrameProfile* const profile = show.profile;
+    if (profile) {
+        profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
+        profile->tiles = d.BackSurface->Tiles().Count();
+    }
+    const ProfilePart timed(profile, &FrameProfile::copyNs);
+    CopyAndFadeParts parts;
+    if (!CopyAndFadeLitTiles(*d.Primary, *d.Device, show.FadeColor, parts)) return false;
+    if (profile) profile->fadedTiles = parts.faded;
+    return true;
+}
+
+void CopyToScreen(ShowState& show) {
+    DisplayObjects& d = show.display;
+    const ProfilePart timed(show.profile, &FrameProfile::copyNs);
+    d.Primary->BltFast(0, 0, *d.BackSurface, InRect(0, 0, d.ScreenW, d.ScreenH), DDBLTFAST_DONOTWAIT);
+}
+
+void FadeAfterimage(ShowState& show) {
+    const ProfilePart timed(show.profile, &FrameProfile::fadeNs);
+    // Only the tiles that hold light can change.
+    const int faded = FadeLitTiles(*show.display.Device, show.FadeColor);
+    if (show.profile) show.profile->fadedTiles = faded;
+}
+
 }  // namespace
 
 void DrawOverlays(ShowState& show) {
+    const ProfilePart timed(show.profile, &FrameProfile::drawingNs);
     DisplayObjects& d = show.display;
     Device& device = *d.Device;
 
@@ -41,49 +71,33 @@ void DrawOverlays(ShowState& show) {
 }
 
 void CopyToScreenAndFade(ShowState& show) {
-    DisplayObjects& d = show.display;
-    FrameProfile* const profile = show.profile;
-    if (profile) {
-        profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
-        profile->tiles = d.BackSurface->Tiles().Count();
-    }
     // The frame's light sets the threads of its copy and fade and of the
     // next frame's drawing.
-    if (BandPool* bands = d.Primary->Bands())
-        bands->Use(ThreadsForWork(d.ScreenW, d.ScreenH, d.BackSurface->Tiles().LitCount(), bands->MaxThreads()));
-    const int64_t start = profile ? ProfileNow() : 0;
+    if (BandPool& bands = show.display.Primary->Bands(); bands.MaxThreads() > 1) {
+        const DisplayObjects& d = show.display;
+        bands.Use(ThreadsForWork(d.ScreenW, d.ScreenH, d.BackSurface->Tiles().LitCount(), bands.MaxThreads()));
+    }
+    // The afterimage is an untextured box in the mixing mode, whatever the
+    // overlays before it left set.
+    Device& device = *show.display.Device;
+    device.SetTexture(0, nullptr);
+    MIX_DRAW_MODE(device);
     // Together where they can go together: the fade then reads what the copy
     // has just brought into the cache.
-    CopyAndFadeParts parts;
-    if (CopyAndFadeLitTiles(*d.Primary, *d.Device, show.FadeColor, parts, profile != nullptr)) {
-        const int64_t done = profile ? ProfileNow() : 0;
-        show.host.Present(*d.Primary);
-        if (profile) {
-            const double both = static_cast<double>(done - start);
-            profile->copyNs += static_cast<int64_t>(both * parts.copyShare);
-            profile->fadeNs += static_cast<int64_t>(both * (1 - parts.copyShare));
-            profile->presentNs += ProfileNow() - done;
-            profile->fadedTiles = parts.faded;
-        }
-        return;
-    }
+    if (CopyAndFadeTogether(show)) return;
     // A busy surface refuses the copy; the screen then shows the previous
     // frame again, and the show goes on.
-    d.Primary->BltFast(0, 0, *d.BackSurface, InRect(0, 0, d.ScreenW, d.ScreenH), DDBLTFAST_DONOTWAIT);
-    const int64_t copied = profile ? ProfileNow() : 0;
-    show.host.Present(*d.Primary);
-    const int64_t presented = profile ? ProfileNow() : 0;
-    // Only the tiles that hold light can change.
-    const int faded = FadeLitTiles(*d.Device, show.FadeColor);
-    if (profile) {
-        profile->copyNs += copied - start;
-        profile->presentNs += presented - copied;
-        profile->fadeNs += ProfileNow() - presented;
-        profile->fadedTiles = faded;
-    }
+    CopyToScreen(show);
+    FadeAfterimage(show);
+}
+
+void PresentFrame(ShowState& show) {
+    const ProfilePart timed(show.profile, &FrameProfile::presentNs);
+    show.host.Present(*show.display.Primary);
 }
 
 void DrawLoadBar(ShowState& show) {
+    const ProfilePart timed(show.profile, &FrameProfile::drawingNs);
     const DisplayObjects& d = show.display;
     if (show.ShowOverlays && show.clock.ShowClock < kStatusUntil)
         DrawOverlayBox(show, LoadBar(show.clock.LoadRatio, d.ScreenW, d.ScreenH));

@@ -11,10 +11,12 @@ namespace orv {
 // picture (while it lasts) and the camera-motion text, mixed over the
 // particles with no texture but the picture's.
 void DrawOverlays(ShowState& show);
-// The back surface onto the primary surface, the primary surface onto the
-// screen through the host, and then the afterimage: everything drawn so far
-// fades by the fade colour's alpha before the next frame draws over it.
+// The back surface onto the primary surface, and then the afterimage:
+// everything drawn so far fades by the fade colour's alpha before the next
+// frame draws over it, an untextured box in the mixing mode.
 void CopyToScreenAndFade(ShowState& show);
+// The primary surface onto the screen through the host.
+void PresentFrame(ShowState& show);
 // The load bar, on the back surface after the copy: it reaches the screen
 // with the next frame's copy.
 void DrawLoadBar(ShowState& show);

@@ -6,6 +6,7 @@
 namespace orv {
 
 void DrawParticles(ShowState& show) {
+    const ProfilePart timed(show.profile, &FrameProfile::drawingNs);
     DisplayObjects& d = show.display;
     const Camera& cam = show.camera;
     const SpriteScene scene{*d.Device,          show.QuadVertices,

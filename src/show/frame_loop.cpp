@@ -35,41 +35,38 @@ void WaitForDisplayMode(ShowState& show) {
     }
 }
 
-}  // namespace
+// The frame clock's start tick, and a profile that counts this frame alone.
+void StartFrame(ShowState& show) {
+    if (show.profile) show.profile->Clear();
+    StartFrameClock(show.clock, show.host.GetTickCount());
+}
 
-void RunFrame(ShowState& show) {
-    FrameProfile* const profile = show.profile;
-    if (profile) profile->Clear();
-    int64_t at = profile ? ProfileNow() : 0;
-    // Adds the time since the last lap to part; copy and present time themselves.
-    const auto lap = [&](int64_t FrameProfile::*part) {
-        if (!profile) return;
-        const int64_t now = ProfileNow();
-        if (part) profile->*part += now - at;
-        at = now;
-    };
-
-    Host& host = show.host;
-    StartFrameClock(show.clock, host.GetTickCount());
+// The camera, the simulation steps and the wait for the display's width.
+void Simulate(ShowState& show) {
+    const ProfilePart timed(show.profile, &FrameProfile::simulationNs);
     AdvanceCamera(show.camera, show.random);
     RunSteps(show);
     WaitForDisplayMode(show);
-    lap(&FrameProfile::simulationNs);
+}
 
+}  // namespace
+
+void RunFrame(ShowState& show) {
+    Host& host = show.host;
     Device& device = *show.display.Device;
+    StartFrame(show);
+    Simulate(show);
+
     device.BeginScene();
     DrawParticles(show);
     DrawOverlays(show);
-    lap(&FrameProfile::drawingNs);
-    CopyToScreenAndFade(show);  // times its own parts
-    lap(nullptr);
+    CopyToScreenAndFade(show);
+    PresentFrame(show);
     UpdateFrameClock(show.clock, host.GetTickCount());
     DrawLoadBar(show);
     device.EndScene();
-    lap(&FrameProfile::drawingNs);
 
     host.DispatchMessages();
-    lap(&FrameProfile::presentNs);
     host.PaceFrame();
     host.DispatchMessages();
 }

@@ -28,12 +28,12 @@ class Surface;
 //  display mode  DisplayWidth, DisplayHeight (DisplayModeSource): the size
 //                in pixels the primary surface is made at and the show polls.
 //  present       Present: puts the primary surface on the screen; called
-//                once per frame, right after the back surface is copied onto
-//                the primary surface. It may hand the picture over and go on,
-//                and it may give the primary surface other memory to draw
-//                into next (a page the window system reads, see
-//                ScreenPages), whose tiles then tell what it holds; the show
-//                never reads the primary surface back.
+//                once per frame, after the copy of the back surface onto the
+//                primary surface and the afterimage fade. It may hand the
+//                picture over and go on, and it may give the primary surface
+//                other memory to draw into next (a page the window system
+//                reads, see ScreenPages), whose tiles then tell what it holds;
+//                the show never reads the primary surface back.
 //  end           EndProgram: ends the whole process with a status.
 class Host : public DisplayModeSource {
 public:

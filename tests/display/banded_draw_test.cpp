@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -47,6 +48,48 @@ TEST(BandPool, TheCallerDrawsToo) {
         while (byCaller == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     });
     EXPECT_GT(byCaller, 0);
+}
+
+// Each thread works in a room of its own, a copy of the blank one, kept
+// across the bands that thread takes.
+TEST(BandPool, EveryThreadHasARoomOfItsOwn) {
+    for (int threads : {1, 3, 8}) {
+        BandPool pool(threads);
+        std::vector<std::atomic<int>> runs(64);
+        std::atomic<int> notCopied{0};
+        std::mutex mutex;
+        std::map<const void*, std::set<std::thread::id>> roomUsers;
+        pool.RunWithRoom(64, std::vector<int>{7}, [&](int band, std::vector<int>& room) {
+            ++runs[band];
+            if (room.empty() || room[0] != 7) ++notCopied;
+            const std::lock_guard lock(mutex);
+            roomUsers[&room].insert(std::this_thread::get_id());
+        });
+        for (int b = 0; b < 64; ++b) EXPECT_EQ(runs[b], 1) << threads << " threads, band " << b;
+        EXPECT_EQ(notCopied, 0) << threads;
+        EXPECT_LE(static_cast<int>(roomUsers.size()), threads);
+        for (const auto& [room, users] : roomUsers) EXPECT_EQ(users.size(), 1u) << threads;
+    }
+}
+
+// Whoever has no pool shares the serial one, from any number of threads.
+TEST(BandPool, TheSerialPoolRunsOnEveryCallersThreadAtOnce) {
+    Surface s(8, 8);
+    s.SetBands(nullptr);
+    EXPECT_EQ(&s.Bands(), &BandPool::Serial());
+    EXPECT_EQ(BandPool::Serial().Threads(), 1);
+    std::vector<std::thread> callers;
+    std::vector<int> sums(4, 0);
+    for (int i = 0; i < 4; ++i)
+        callers.emplace_back([&sums, i] {
+            const auto self = std::this_thread::get_id();
+            for (int repeat = 0; repeat < 200; ++repeat)
+                BandPool::Serial().Run(10, [&](int band) {
+                    if (std::this_thread::get_id() == self) sums[static_cast<size_t>(i)] += band;
+                });
+        });
+    for (std::thread& t : callers) t.join();
+    EXPECT_EQ(sums, std::vector<int>(4, 200 * 45));
 }
 
 // One surface drawn by one thread, its twin by a pool of several.

@@ -66,11 +66,9 @@ public:
                 parts.faded = FadeLitTiles(d, colour);
             } else {
                 CopyAndFadeParts together;
-                EXPECT_TRUE(CopyAndFadeLitTiles(m_screen[1], d, colour, together, true));
+                EXPECT_TRUE(CopyAndFadeLitTiles(m_screen[1], d, colour, together));
                 EXPECT_EQ(together.copied, parts.copied);
                 EXPECT_EQ(together.faded, parts.faded);
-                EXPECT_GE(together.copyShare, 0.0);
-                EXPECT_LE(together.copyShare, 1.0);
             }
             d.EndScene();
         }
@@ -146,18 +144,18 @@ TEST(CopyAndFadeLitTiles, RefusesWithoutTouchingAnything) {
     d.BeginScene();
     test::UseMix(d);
     CopyAndFadeParts parts;
-    EXPECT_FALSE(CopyAndFadeLitTiles(screen, d, CreateColorRGBA(0.2f, 0, 0, 0.5f), parts, false));  // lights black
+    EXPECT_FALSE(CopyAndFadeLitTiles(screen, d, CreateColorRGBA(0.2f, 0, 0, 0.5f), parts));  // lights black
     d.SetTexture(0, &texture);
-    EXPECT_FALSE(CopyAndFadeLitTiles(screen, d, black, parts, false));  // textured
+    EXPECT_FALSE(CopyAndFadeLitTiles(screen, d, black, parts));  // textured
     d.SetTexture(0, nullptr);
-    EXPECT_FALSE(CopyAndFadeLitTiles(small, d, black, parts, false));  // another size
+    EXPECT_FALSE(CopyAndFadeLitTiles(small, d, black, parts));  // another size
     DeviceContext& dc = screen.GetDC();
-    EXPECT_FALSE(CopyAndFadeLitTiles(screen, d, black, parts, false));  // a busy screen refuses the copy
+    EXPECT_FALSE(CopyAndFadeLitTiles(screen, d, black, parts));  // a busy screen refuses the copy
     screen.ReleaseDC(dc);
     EXPECT_EQ(test::CountDifferent(back, backBefore), 0);
     EXPECT_EQ(test::CountDifferent(screen, screenBefore), 0);
 
-    EXPECT_TRUE(CopyAndFadeLitTiles(screen, d, black, parts, false));
+    EXPECT_TRUE(CopyAndFadeLitTiles(screen, d, black, parts));
     d.EndScene();
     EXPECT_EQ(test::CountDifferent(screen, backBefore), 0);  // the copy came before the fade
     EXPECT_NE(test::CountDifferent(back, backBefore), 0);

@@ -255,5 +255,43 @@ TEST_F(StateDraw, SetTextureBindsAndUnbinds) {
         for (int x = 0; x < 16; ++x) ASSERT_EQ(target.Pixel(x, y), 0x00ABCDEFu) << x << "," << y;
 }
 
+// The rule the device answers, which the tile fade follows, against
+// Direct3D's own terms for every state the device offers: the stage's alpha
+// from its operation on the first argument (a texture reads 255: none has an
+// alpha channel, and an empty stage is opaque white) and the diffuse alpha,
+// then each factor from that alpha; blending off is ONE and ZERO.
+TEST(DeviceBlend, FollowsTheRenderStateForEveryStateOffered) {
+    const int factors[] = {D3DBLEND_ZERO, D3DBLEND_ONE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA};
+    const auto weigh = [](int factor, uint32_t alpha) -> uint32_t {
+        return factor == D3DBLEND_ZERO          ? 0
+               : factor == D3DBLEND_SRCALPHA    ? alpha
+               : factor == D3DBLEND_INVSRCALPHA ? 255 - alpha
+                                                : 255;
+    };
+    Surface target(4, 4);
+    for (const bool blend : {false, true})
+        for (const int src : factors)
+            for (const int dest : factors)
+                for (const int op : {D3DTOP_DISABLE, D3DTOP_SELECTARG1, D3DTOP_SELECTARG2, D3DTOP_MODULATE})
+                    for (const int arg : {D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTA_TEXTURE}) {
+                        Device d(target);
+                        test::UseBlend(d, blend, src, dest);
+                        d.SetTextureStageState(0, D3DTSS_ALPHAOP, op);
+                        d.SetTextureStageState(0, D3DTSS_ALPHAARG1, arg);
+                        for (const uint32_t diffuse : {0u, 1u, 64u, 128u, 200u, 255u}) {
+                            const uint32_t first = arg == D3DTA_TEXTURE ? 255 : diffuse;
+                            const uint32_t alpha = op == D3DTOP_SELECTARG1 ? first
+                                                   : op == D3DTOP_MODULATE ? first * diffuse / 255
+                                                                           : diffuse;
+                            const uint32_t fs = blend ? weigh(src, alpha) : 255, fd = blend ? weigh(dest, alpha) : 0;
+                            ASSERT_EQ(d.Blend().SourceFactor(diffuse), fs)
+                                << blend << " " << src << " " << dest << " " << op << " " << arg << " " << diffuse;
+                            ASSERT_EQ(d.Blend().DestinationFactor(diffuse), fd)
+                                << blend << " " << src << " " << dest << " " << op << " " << arg << " " << diffuse;
+                            EXPECT_EQ(d.Blend().Adds(), blend && dest == D3DBLEND_ONE);
+                        }
+                    }
+}
+
 }  // namespace
 }  // namespace orv

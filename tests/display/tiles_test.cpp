@@ -253,9 +253,9 @@ TEST(FadeLitTiles, NoFadeAtAllKeepsTheTilesLit) {
     EXPECT_TRUE(p.Tracked().Tiles().Lit(0, 0));
 }
 
-// The fade over lit tiles works out the device's blend itself: on each of
-// the device's pixel loops it must match the box the reference loops draw,
-// for every alpha and every blend state.
+// The fade over lit tiles has loops of its own under the device's blend rule:
+// on each of the device's pixel loops it must match the box the reference
+// loops draw, for every alpha and every blend state.
 TEST(FadeLitTiles, MatchesTheDrawnBoxForEveryAlphaAndBlendState) {
     struct State {
         bool blend;

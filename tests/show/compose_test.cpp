@@ -135,6 +135,7 @@ struct ComposeFixture : test::ShowFixture {
         DrawParticles(show);
         DrawOverlays(show);
         CopyToScreenAndFade(show);
+        PresentFrame(show);
         UpdateFrameClock(show.clock, host.GetTickCount());
         DrawLoadBar(show);
         device.EndScene();
@@ -254,6 +255,27 @@ TEST(Compose, FadeOf1KeepsFifteenSixteenths) {
     // Alpha 1/16 is 15: the fade keeps 240 / 255 of every channel.
     EXPECT_NE(f.Screen(320, 100), 0u);
     EXPECT_EQ(f.Back(320, 100), Faded(f.Screen(320, 100), 240));
+}
+
+// The afterimage is the untextured mixing box whatever state the drawing
+// before it left: here the particles' additive mode with the glow bound.
+TEST(Compose, TheFadeSetsTheStateItNeeds) {
+    for (const bool tiles : {true, false}) {
+        ComposeFixture f;
+        f.show.display.BackSurface->SetTileSkipping(tiles);
+        f.LiveSpark();
+        Device& device = *f.show.display.Device;
+        device.BeginScene();
+        DrawParticles(f.show);
+        device.SetTexture(0, f.show.display.GlowTexture.get());
+        device.SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+        device.SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+        CopyToScreenAndFade(f.show);
+        device.EndScene();
+        ASSERT_NE(f.Screen(320, 100), 0u);
+        for (const auto& [x, y] : {std::pair{320, 100}, {321, 101}, {10, 10}})
+            EXPECT_EQ(f.Back(x, y), Faded(f.Screen(x, y), 160)) << tiles << " " << x << "," << y;
+    }
 }
 
 // Records the text drawn on a surface and marks its top-left pixel.

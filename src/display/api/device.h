@@ -19,8 +19,10 @@ enum : int { D3DPT_TRIANGLESTRIP = 5, D3DFVF_TLVERTEX = 0x1C4 };
 // second BeginScene) raise Failure, and so do states and values this device
 // does not offer.
 //
-// FIXME: vertex colours are not interpolated; each triangle is shaded flat with
-// the colour of its first vertex (every caller gives a quad one colour).
+// Vertex colours are not interpolated: each triangle is shaded flat with the
+// colour of its first vertex. Nothing draws with more than one colour: the
+// boxes (DRAW_BOX, the tile fade's box) and the sprites give all four
+// vertices of a quad one colour, so for them flat shading is exact.
 class Device {
 public:
     explicit Device(Surface& target);

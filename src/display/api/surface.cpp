@@ -80,9 +80,9 @@ int Surface::BltFast(int x, int y, const Surface& source, const Rect& rect, int 
     // A screen-sized copy is memory bound, and one core cannot draw on all
     // the memory's bandwidth; a copy within one surface may overlap itself.
     constexpr int64_t kMinBandedPixels = 256 * 1024;
-    if (m_bands && m_bands->Threads() > 1 && &source != this && w * h >= kMinBandedPixels) {
-        const int bands = m_bands->Threads() * 2;
-        m_bands->Run(bands, [&](int band) { copyRows(h * band / bands, h * (band + 1) / bands); });
+    if (&source != this && w * h >= kMinBandedPixels) {
+        const int bands = Bands().Threads() * 2;
+        Bands().Run(bands, [&](int band) { copyRows(h * band / bands, h * (band + 1) / bands); });
     } else {
         copyRows(0, h);
     }

@@ -9,8 +9,10 @@ class Surface;
 struct FontSpec;
 
 // Puts text onto a surface's pixels. The graphics layer has no fonts of its
-// own; the Qt text layer implements this, and a surface without one draws no
-// text at all (headless shows simply have no caption).
+// own: QtTextRenderer draws with Qt's (the desktop show and the hosted saver),
+// GdiTextRenderer with GDI's (Windows), BakedTextRenderer with the caption's
+// glyphs baked from Qt's (the headless runner and the tests). A surface
+// without one draws no text at all.
 class TextRenderer {
 public:
     virtual ~TextRenderer() = default;

@@ -198,22 +198,12 @@ int FadeLitTiles(Device& device, uint32_t colour) {
         DrawBox(device, 0, 0, static_cast<float>(target.Width()), static_cast<float>(target.Height()), colour);
         return target.Tiles().Count();
     }
-    const int rows = target.Tiles().Rows();
-    BandPool* bands = target.Bands();
-    if (bands && bands->Threads() > 1) {
-        // Only where the screen has several threads, as the copy: each row
-        // of tiles a band.
-        std::atomic<int> drawn{0};
-        bands->Run(rows, [&](int r) {
-            FadeScratch scratch(device.SpanPath());
-            drawn.fetch_add(FadeLitTileRow(target, r, *fd, scratch), std::memory_order_relaxed);
-        });
-        return drawn.load(std::memory_order_relaxed);
-    }
-    FadeScratch scratch(device.SpanPath());
-    int drawn = 0;
-    for (int r = 0; r < rows; ++r) drawn += FadeLitTileRow(target, r, *fd, scratch);
-    return drawn;
+    // As the copy: each row of tiles a band.
+    std::atomic<int> drawn{0};
+    target.Bands().RunWithRoom(target.Tiles().Rows(), FadeScratch(device.SpanPath()), [&](int r, FadeScratch& scratch) {
+        drawn.fetch_add(FadeLitTileRow(target, r, *fd, scratch), std::memory_order_relaxed);
+    });
+    return drawn.load(std::memory_order_relaxed);
 }
 
 }  // namespace orv

@@ -6,8 +6,13 @@ namespace orv {
 
 BandPool::BandPool(int threads) {
     for (int i = 1; i < threads; ++i) m_wake.push_back(std::make_unique<std::binary_semaphore>(0));
-    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, i] { Work(i - 1); });
+    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, i] { Work(i); });
     m_using = MaxThreads();
+}
+
+BandPool& BandPool::Serial() {
+    static BandPool serial(1);
+    return serial;
 }
 
 BandPool::~BandPool() {
@@ -18,14 +23,14 @@ BandPool::~BandPool() {
 
 void BandPool::Use(int threads) { m_using = std::clamp(threads, 1, MaxThreads()); }
 
-void BandPool::TakeBands() {
-    for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < m_bands;) m_call(m_job, band);
+void BandPool::TakeBands(int thread) {
+    for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < m_bands;) m_call(m_job, band, thread);
 }
 
 void BandPool::RunBands(int bands, Trampoline call, const void* job) {
     const int helpers = std::min(m_using - 1, bands - 1);
     if (helpers <= 0) {
-        for (int band = 0; band < bands; ++band) call(job, band);
+        for (int band = 0; band < bands; ++band) call(job, band, 0);
         return;
     }
     m_call = call;
@@ -33,17 +38,18 @@ void BandPool::RunBands(int bands, Trampoline call, const void* job) {
     m_bands = bands;
     m_next.store(0, std::memory_order_relaxed);
     m_busy.store(helpers, std::memory_order_relaxed);
-    // The release publishes the run to the worker it wakes.
-    for (int i = 0; i < helpers; ++i) m_wake[i]->release();
-    TakeBands();
+    // The release publishes the run to the worker it wakes: workers 1..helpers,
+    // so a thread's number stays below Threads().
+    for (int i = 0; i < helpers; ++i) m_wake[static_cast<size_t>(i)]->release();
+    TakeBands(0);
     m_done.acquire();
 }
 
-void BandPool::Work(int index) {
+void BandPool::Work(int thread) {
     for (;;) {
-        m_wake[index]->acquire();
+        m_wake[static_cast<size_t>(thread - 1)]->acquire();
         if (m_stop) return;
-        TakeBands();
+        TakeBands(thread);
         // The last worker out tells the caller; its acquire sees every band's writes.
         if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) m_done.release();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <semaphore>
 #include <thread>
@@ -14,13 +16,18 @@ namespace orv {
 // band is one range of rows, so no two threads touch the same pixel, and the
 // picture does not depend on how the bands fall to the threads.
 //
-// The threads are made once; a run allocates nothing. How many of them a run
-// wakes is set between runs (Use), from the work a frame has: threads that
-// are not used sleep and cost nothing.
+// The threads are made once; Run allocates nothing. A pool of one thread
+// has no workers, and runs every band on the caller's thread in order, so a
+// pass need not ask whether it has threads. How many of the threads a run
+// wakes is set between runs (Use), from the work a frame has: the threads
+// not used sleep and cost nothing.
 class BandPool {
 public:
     // threads counts the caller: 1 draws everything on the caller's thread.
     explicit BandPool(int threads);
+    // The pool of one thread, for whoever has none of its own; it holds
+    // nothing, so any number of threads may run on it at once.
+    static BandPool& Serial();
     ~BandPool();
     BandPool(const BandPool&) = delete;
     BandPool& operator=(const BandPool&) = delete;
@@ -29,7 +36,7 @@ public:
     int Threads() const { return m_using; }
     int MaxThreads() const { return static_cast<int>(m_workers.size()) + 1; }
     // The runs from now on use threads of them, 1 to MaxThreads(). Not
-    // during a run.
+    // during a run, and not on Serial().
     void Use(int threads);
 
     // Calls job(band) for every band in 0..bands-1 and returns when all have
@@ -37,15 +44,27 @@ public:
     template <class Job>
     void Run(int bands, const Job& job) {
         RunBands(
-            bands, [](const void* j, int band) { (*static_cast<const Job*>(j))(band); }, &job);
+            bands, [](const void* j, int band, int) { (*static_cast<const Job*>(j))(band); }, &job);
+    }
+
+    // As Run, each thread with room of its own to work in, a copy of blank
+    // made for the run: calls job(band, room).
+    template <class Room, class Job>
+    void RunWithRoom(int bands, const Room& blank, const Job& job) {
+        std::vector<Room> rooms(static_cast<size_t>(Threads()), blank);
+        const auto withRoom = [&](int band, int thread) { job(band, rooms[static_cast<size_t>(thread)]); };
+        RunBands(
+            bands, [](const void* j, int band, int thread) { (*static_cast<decltype(withRoom)*>(j))(band, thread); },
+            &withRoom);
     }
 
 private:
-    using Trampoline = void (*)(const void* job, int band);
+    // thread: 0 the caller, 1.. the workers.
+    using Trampoline = void (*)(const void* job, int band, int thread);
 
     void RunBands(int bands, Trampoline call, const void* job);
-    void TakeBands();
-    void Work(int index);
+    void TakeBands(int thread);
+    void Work(int thread);
 
     // Each worker waits on its own signal, so a run wakes only those it uses.
     std::vector<std::unique_ptr<std::binary_semaphore>> m_wake;
@@ -61,6 +80,22 @@ private:
     int m_bands = 0;
     std::atomic<int> m_next{0};
 };
+
+// How a large draw is cut into bands: a few per thread, so a thread whose
+// bands hold little light takes another, and none thinner than a floor set
+// by what each band costs again. A polygon drawn on its own is set up once
+// more in every band, which 8 rows pay for; a batch of sprites sets up again
+// every sprite across a band's edge, and sprites are small, so its bands are
+// no thinner than 16 rows.
+constexpr int kBandsPerThread = 4;
+constexpr int kMinPolygonBandRows = 8;
+constexpr int kMinBatchBandRows = 16;
+
+// The bands for rows rows on threads threads, none thinner than minRows
+// unless there is only one.
+inline int BandsFor(int threads, int64_t rows, int minRows) {
+    return static_cast<int>(std::clamp<int64_t>(rows / minRows, 1, int64_t{threads} * kBandsPerThread));
+}
 
 // The threads a screen of width x height needs for any frame: one up to
 // half a 3840 x 2160 screen's pixels, two up to a whole one, then one for

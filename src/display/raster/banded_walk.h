@@ -10,7 +10,8 @@ inline void NoteCovered(const Bounds& b, Canvas& target) {
 }
 
 // Walks the polygon p of n vertices onto target with walk, in bands of rows
-// on the target's drawing threads; in one piece when it is small.
+// on the target's drawing threads (more than one); in one piece when it is
+// small.
 void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Canvas& target, const SpanConstants& k);
 
 // Walks the polygon p of n vertices onto target with walk: in bands of rows
@@ -18,10 +19,11 @@ void WalkBanded(PolygonWalk walk, const FixedPoint* p, int n, Canvas& target, co
 // The pixels are the same either way.
 inline void WalkInBands(PolygonWalk walk, const FixedPoint* p, int n, Canvas& target, const SpanConstants& k) {
     NoteCovered(BoundsOf(p, n), target);
-    if (target.Bands())
-        WalkBanded(walk, p, n, target, k);
-    else
+    // One thread: in one piece, without a call for the bands' sake.
+    if (target.Bands().Threads() == 1)
         walk(p, n, target, k, 0, target.Height());
+    else
+        WalkBanded(walk, p, n, target, k);
 }
 
 }  // namespace orv

@@ -15,20 +15,52 @@ enum class BlendFactor : uint8_t { Zero, One, SourceAlpha, InverseSourceAlpha };
 // by itself).
 enum class AlphaFrom : uint8_t { Opaque, Diffuse, DiffuseSquared };
 
+// Both factors, 0..255.
+struct BlendFactors {
+    uint32_t source, destination;
+};
+
 struct BlendRule {
     // Blending off: the source replaces what was there.
     BlendFactor source = BlendFactor::One;
     BlendFactor destination = BlendFactor::Zero;
     AlphaFrom alpha = AlphaFrom::Opaque;
 
-    // The factors, 0..255, for a polygon of diffuse alpha diffuseAlpha.
-    uint32_t SourceFactor(uint32_t diffuseAlpha) const { return Weigh(source, Alpha(diffuseAlpha)); }
-    uint32_t DestinationFactor(uint32_t diffuseAlpha) const { return Weigh(destination, Alpha(diffuseAlpha)); }
+    // The factors for a polygon of diffuse alpha diffuseAlpha; every draw
+    // asks, so they are worked out inline.
+    BlendFactors FactorsFor(uint32_t diffuseAlpha) const {
+        const uint32_t a = Alpha(diffuseAlpha);
+        return {Weigh(source, a), Weigh(destination, a)};
+    }
+    uint32_t SourceFactor(uint32_t diffuseAlpha) const { return FactorsFor(diffuseAlpha).source; }
+    uint32_t DestinationFactor(uint32_t diffuseAlpha) const { return FactorsFor(diffuseAlpha).destination; }
     // The old pixel is kept whole, and a span only adds.
     bool Adds() const { return destination == BlendFactor::One; }
 
-    uint32_t Alpha(uint32_t diffuseAlpha) const;
-    static uint32_t Weigh(BlendFactor factor, uint32_t alpha);
+    uint32_t Alpha(uint32_t diffuseAlpha) const {
+        switch (alpha) {
+            case AlphaFrom::Opaque:
+                return 255;
+            case AlphaFrom::Diffuse:
+                return diffuseAlpha;
+            case AlphaFrom::DiffuseSquared:
+                break;
+        }
+        return diffuseAlpha * diffuseAlpha / 255;
+    }
+    static uint32_t Weigh(BlendFactor factor, uint32_t alpha) {
+        switch (factor) {
+            case BlendFactor::Zero:
+                return 0;
+            case BlendFactor::One:
+                break;
+            case BlendFactor::SourceAlpha:
+                return alpha;
+            case BlendFactor::InverseSourceAlpha:
+                return 255 - alpha;
+        }
+        return 255;
+    }
 };
 
 }  // namespace orv

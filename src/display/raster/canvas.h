@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "display/raster/band_pool.h"
 #include "display/raster/tile_map.h"
 
 namespace orv {
-
-class BandPool;
 
 // What the software device draws on: width x height 32-bit XRGB pixels, row
 // after row (the top byte of a pixel is padding: every pass writes it as 0
@@ -24,9 +23,9 @@ public:
     uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
     // The threads that share large draws into this canvas and large copies
-    // onto it; none: the caller's thread alone.
-    void SetBands(BandPool* bands) { m_bands = bands; }
-    BandPool* Bands() const { return m_bands; }
+    // onto it; none: the caller's thread alone (BandPool::Serial).
+    void SetBands(BandPool* bands) { m_bands = bands ? bands : &BandPool::Serial(); }
+    BandPool& Bands() const { return *m_bands; }
 
     // With tile skipping on, the canvas keeps which of its tiles hold light
     // (every write lights the tiles under its bounds), and a copy of a whole
@@ -62,7 +61,7 @@ protected:
     int m_width;
     int m_height;
     uint32_t* m_pixels = nullptr;
-    BandPool* m_bands = nullptr;
+    BandPool* m_bands = &BandPool::Serial();
     TileMap m_tiles;
     bool m_tileSkipping = false;
 };

@@ -7,20 +7,10 @@
 
 namespace orv {
 
-namespace {
-
-// A few bands per thread, so a thread whose bands hold little light takes
-// another; no band thinner than kMinBandRows, where the polygons crossing
-// band edges would be set up too often.
-constexpr int kBandsPerThread = 4;
-constexpr int kMinBandRows = 16;
-
-}  // namespace
-
 void DrawBatch::Open() {
-    BandPool* pool = m_target.Bands();
-    if (!pool || pool->Threads() == 1) return;
-    m_bands = std::clamp(m_target.Height() / kMinBandRows, 1, pool->Threads() * kBandsPerThread);
+    const int threads = m_target.Bands().Threads();
+    if (threads == 1) return;
+    m_bands = BandsFor(threads, m_target.Height(), kMinBatchBandRows);
     if (static_cast<int>(m_inBand.size()) < m_bands) m_inBand.resize(m_bands);
     m_open = true;
 }
@@ -47,7 +37,7 @@ void DrawBatch::Finish() {
     if (!m_open) return;
     m_open = false;
     if (m_held.empty()) return;  // no need to wake the threads
-    m_target.Bands()->Run(m_bands, [this](int band) {
+    m_target.Bands().Run(m_bands, [this](int band) {
         const int64_t from = BandTop(band), to = BandTop(band + 1);
         for (const uint32_t i : m_inBand[band]) {
             const Held& h = m_held[i];

@@ -49,8 +49,9 @@ void Rasterizer::DrawStrip(const TLVertex* vertices, int count) const {
 
 bool Rasterizer::Prepare(const TLVertex& v0, const TLVertex& v1, const TLVertex& v2, SpanConstants& k,
                          const TLVertex* fourth) const {
-    k.source = WeighSource(v0.color, m_blend.SourceFactor(v0.color >> 24));
-    k.fd = m_blend.DestinationFactor(v0.color >> 24);
+    const BlendFactors f = m_blend.FactorsFor(v0.color >> 24);
+    k.source = WeighSource(v0.color, f.source);
+    k.fd = f.destination;
     k.rowWidth = m_target.Width();
     if (!m_texture) {
         k.texels = nullptr;

@@ -73,23 +73,14 @@ int CopyLitTileRow(Canvas& to, const Canvas& from, int row, std::vector<TileRun>
 }  // namespace
 
 int CopyLitTiles(Canvas& to, const Canvas& from) {
-    BandPool* bands = to.Bands();
-    if (bands && bands->Threads() > 1) {
-        // Only on a screen large enough for several threads (see
-        // DrawThreadsFor): each row of tiles is its own band.
-        std::atomic<int> copied{0};
-        bands->Run(to.Tiles().Rows(), [&](int r) {
-            std::vector<TileRun> runs;
-            copied.fetch_add(CopyLitTileRow(to, from, r, runs), std::memory_order_relaxed);
-            StreamFence();
-        });
-        return copied.load(std::memory_order_relaxed);
-    }
-    std::vector<TileRun> runs;
-    int copied = 0;
-    for (int r = 0; r < to.Tiles().Rows(); ++r) copied += CopyLitTileRow(to, from, r, runs);
-    StreamFence();
-    return copied;
+    // Each row of tiles is its own band; there are several threads only on a
+    // screen large enough for them (see DrawThreadsFor).
+    std::atomic<int> copied{0};
+    to.Bands().RunWithRoom(to.Tiles().Rows(), std::vector<TileRun>{}, [&](int r, std::vector<TileRun>& runs) {
+        copied.fetch_add(CopyLitTileRow(to, from, r, runs), std::memory_order_relaxed);
+        StreamFence();
+    });
+    return copied.load(std::memory_order_relaxed);
 }
 
 int TilesToCopy(const Canvas& to, const Canvas& from) {

@@ -10,9 +10,6 @@ TileMap::TileMap(int width, int height)
       m_rows((height + kSize - 1) >> kShift), m_lit(static_cast<size_t>(m_columns) * m_rows, 1),
       m_changed(static_cast<size_t>(m_columns) * m_rows, 1) {}
 
-int TileMap::Right(int column) const { return std::min((column + 1) << kShift, m_width); }
-int TileMap::Bottom(int row) const { return std::min((row + 1) << kShift, m_height); }
-
 int TileMap::LitCount() const { return static_cast<int>(std::count(m_lit.begin(), m_lit.end(), uint8_t{1})); }
 
 void TileMap::Mark(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
@@ -34,7 +31,7 @@ void TileMap::MarkAll() {
     std::fill(m_changed.begin(), m_changed.end(), uint8_t{1});
 }
 
-void TileMap::ClearChanged() const { std::fill(m_changed.begin(), m_changed.end(), uint8_t{0}); }
+void TileMap::ClearChanged() { std::fill(m_changed.begin(), m_changed.end(), uint8_t{0}); }
 
 bool TileMap::AnyChanged() const { return std::find(m_changed.begin(), m_changed.end(), 1) != m_changed.end(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -40,16 +41,15 @@ public:
 
     bool Changed(int column, int row) const { return m_changed[Index(column, row)] != 0; }
     void SetChanged(int column, int row) { m_changed[Index(column, row)] = 1; }
-    // What a present took is no part of the picture: a present of a surface
-    // it only reads clears them.
-    void ClearChanged() const;
+    // The present that took them clears them.
+    void ClearChanged();
     bool AnyChanged() const;
 
     // The pixels of a tile, clipped to the surface (edge tiles are smaller).
     int Left(int column) const { return column << kShift; }
     int Top(int row) const { return row << kShift; }
-    int Right(int column) const;
-    int Bottom(int row) const;
+    int Right(int column) const { return std::min((column + 1) << kShift, m_width); }
+    int Bottom(int row) const { return std::min((row + 1) << kShift, m_height); }
 
 private:
     int Index(int column, int row) const { return row * m_columns + column; }
@@ -57,7 +57,7 @@ private:
     int m_width, m_height;
     int m_columns, m_rows;
     std::vector<uint8_t> m_lit;
-    mutable std::vector<uint8_t> m_changed;
+    std::vector<uint8_t> m_changed;
 };
 
 }  // namespace orv

@@ -105,8 +105,8 @@ std::atomic<uint64_t>* FrameCounter() {
 
 // The changed tiles of the surface as rectangles, one per run of neighbours
 // in a row of tiles; taking them clears them.
-QRegion TakeChangedTiles(const Surface& surface) {
-    const TileMap& tiles = surface.Tiles();
+QRegion TakeChangedTiles(Surface& surface) {
+    TileMap& tiles = surface.Tiles();
     QRegion region;
     for (int r = 0; r < tiles.Rows(); ++r) {
         for (int c = 0; c < tiles.Columns();) {
@@ -134,7 +134,7 @@ void QtHost::Present(Surface& primary) {
         Paint(&primary, false);
 }
 
-void QtHost::PresentWhole(const Surface& primary) {
+void QtHost::PresentWhole(Surface& primary) {
     if (OnX11())
         m_presenter->Redraw(&primary);
     else
@@ -149,7 +149,7 @@ void QtHost::PresentBlack() {
     }
 }
 
-void QtHost::Paint(const Surface* primary, bool whole) {
+void QtHost::Paint(Surface* primary, bool whole) {
     if (!m_window.isExposed()) return;
     QBackingStore& store = *m_backingStore;
     const QRect area(QPoint(0, 0), m_window.size());

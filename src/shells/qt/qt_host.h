@@ -41,7 +41,7 @@ public:
     void PresentBlack();
     // The whole of the primary surface, not only its changed tiles: after an
     // expose.
-    void PresentWhole(const Surface& primary);
+    void PresentWhole(Surface& primary);
 
 protected:
     void DoEndProgram(int status) override;
@@ -49,7 +49,7 @@ protected:
 private:
     // The route onto the window, chosen once it exists.
     bool OnX11();
-    void Paint(const Surface* primary, bool whole);
+    void Paint(Surface* primary, bool whole);
 
     void Resized(int, int) override {}
     void Exposed() override {}  // the toolkit's expose handler redraws

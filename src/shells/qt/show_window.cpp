@@ -48,7 +48,7 @@ void Form1::Load() {
 
 void Form1::exposeEvent(QExposeEvent*) {
     if (!isExposed()) return;
-    if (const Surface* primary = m_show.display.Primary.get())
+    if (Surface* primary = m_show.display.Primary.get())
         m_host.PresentWhole(*primary);
     else
         m_host.PresentBlack();

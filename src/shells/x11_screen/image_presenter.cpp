@@ -171,7 +171,7 @@ void ImagePresenter::Present(Surface& screen) {
         for (SharedImage& image : m_images) FreeShared(image);
         m_shared = false;
     }
-    const TileMap& tiles = screen.Tiles();
+    TileMap& tiles = screen.Tiles();
     // Without tiles kept nothing says what changed: the whole of it.
     std::vector<Rect> boxes = screen.TileSkipping() ? ChangedBoxes(tiles, tiles)
                                                     : std::vector<Rect>{Rect{0, 0, screen.Width(), screen.Height()}};
