@@ -71,11 +71,11 @@ void DrawOverlays(ShowState& show) {
 }
 
 void CopyToScreenAndFade(ShowState& show) {
-    // The frame's light sets the threads of its copy and fade and of the
+    // The frame's particles set the threads of its copy and fade and of the
     // next frame's drawing.
     if (BandPool& bands = show.display.Primary->Bands(); bands.MaxThreads() > 1) {
         const DisplayObjects& d = show.display;
-        bands.Use(ThreadsForWork(d.ScreenW, d.ScreenH, d.BackSurface->Tiles().LitCount(), bands.MaxThreads()));
+        bands.Use(ThreadsForWork(d.ScreenW, d.ScreenH, show.particles.LiveCount, bands.MaxThreads()));
     }
     // The afterimage is an untextured box in the mixing mode, whatever the
     // overlays before it left set.

@@ -125,29 +125,29 @@ TEST(ScreenThreadsFor, OneUpToHalf4kTwoUpTo4kThenOneFor4kEach) {
     EXPECT_EQ(ScreenThreadsFor(0, 0), 1);
 }
 
-TEST(ThreadsForWork, OneForEvery1024LitTilesOnScreensOfSeveralThreads) {
+TEST(ThreadsForWork, OneFor400LiveParticlesOnScreensOfSeveralThreads) {
     const int s4k = ScreenThreadsFor(3840, 2160);
     struct Case {
-        int width, height, lit, most, threads;
+        int width, height, live, most, threads;
     } cases[] = {
         {1920, 1080, 0, 8, 1},
-        {1920, 1080, 2040, 8, 1},        // one thread's screen, even with every tile lit
-        {3840, 2160, 2048, 8, s4k},
-        {3840, 2160, 2049, 8, std::max(3, s4k)},
-        {3840, 2160, 100, 8, s4k},       // a quiet frame keeps the screen's threads
-        {3840, 2160, 3300, 8, 4},        // a busy one at O1 = 5
-        {3840, 2160, 8160, 8, 8},        // every tile
-        {3840, 2160, 8160, 3, 3},        // no more than there are
+        {1920, 1080, 2048, 8, 1},        // one thread's screen, even with the table full
+        {3840, 2160, 340, 8, s4k},       // the default setting keeps the screen's threads
+        {3840, 2160, 800, 8, s4k},
+        {3840, 2160, 801, 8, std::max(3, s4k)},
+        {3840, 2160, 1100, 8, std::max(3, s4k)},  // O1 = 5
+        {3840, 2160, 2048, 8, std::max(6, s4k)},
+        {3840, 2160, 2048, 3, 3},        // no more than there are
         {3840, 2160, -5, 8, s4k},
         {640, 480, 100000, 0, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ThreadsForWork(c.width, c.height, c.lit, c.most), c.threads)
-            << c.width << " x " << c.height << ", " << c.lit << " lit, at most " << c.most;
-    // Made: enough for a frame with every tile lit.
+        EXPECT_EQ(ThreadsForWork(c.width, c.height, c.live, c.most), c.threads)
+            << c.width << " x " << c.height << ", " << c.live << " live, at most " << c.most;
+    // Made: enough for a full table.
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(DrawThreadsFor(1920, 1080), 1);
-    EXPECT_EQ(DrawThreadsFor(3840, 2160), std::min(8, processors));
+    EXPECT_EQ(DrawThreadsFor(3840, 2160), std::min(6, processors));
     EXPECT_EQ(DrawThreadsFor(320, 200), 1);
 }
 

@@ -128,7 +128,7 @@ std::string RenderUsage() {
            "                       screen's tiles, those the fade drew over and those the copy copied\n"
            "  --threads N          drawing threads at most (default as the show chooses: one up to\n"
            "                       half a 3840x2160 screen; above, two up to a whole one, then one for\n"
-           "                       every 3840x2160 pixels, and in a frame one for every 1024 lit tiles,\n"
+           "                       every 3840x2160 pixels, and in a frame one for every 400 particles,\n"
            "                       at most 8); the pictures are the same for every N\n"
            "  --tiles on|off       the copy and the fade skip the 32 x 32 tiles that hold no light\n"
            "                       (default on); the pictures are the same either way\n"

@@ -63,18 +63,19 @@ int ScreenThreadsFor(int width, int height) {
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::min<long long>(processors, 8)));
 }
 
-int ThreadsForWork(int width, int height, int litTiles, int most) {
+int ThreadsForWork(int width, int height, int liveParticles, int most) {
     const int screen = ScreenThreadsFor(width, height);
-    // A screen one thread draws keeps the pace on one whatever its light.
+    // A screen one thread draws keeps the pace on one whatever its work.
     if (screen == 1) return 1;
-    const int forWork = (std::max(litTiles, 0) + kLitTilesPerThread - 1) / kLitTilesPerThread;
+    const int forWork = (std::max(liveParticles, 0) + kParticlesPerThread - 1) / kParticlesPerThread;
     return std::clamp(std::max(screen, forWork), 1, std::max(most, 1));
 }
 
 int DrawThreadsFor(int width, int height) {
+    // The particle table's 2048 usable rows.
+    constexpr int kMostParticles = 2048;
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int columns = (std::max(width, 1) + 31) / 32, rows = (std::max(height, 1) + 31) / 32;
-    return ThreadsForWork(width, height, columns * rows, std::min(processors, 8));
+    return ThreadsForWork(width, height, kMostParticles, std::min(processors, 8));
 }
 
 }  // namespace orv

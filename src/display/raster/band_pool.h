@@ -108,18 +108,19 @@ inline int BandsFor(int threads, int64_t rows, int minRows) {
 int ScreenThreadsFor(int width, int height);
 
 // The threads a frame uses, from its work as well: on a screen of more than
-// one thread, one for every kLitTilesPerThread tiles that hold light (what
-// the drawing, the copy and the fade go over), never fewer than the screen's,
-// at most most. On the screen's rule alone the busiest frames at 4K (with the
-// busiest setting, O1 = 5) sat on two threads and fell behind the pace. A
-// screen of one thread keeps it: at 1080p a frame with every tile lit takes
-// about 1.5 ms on one thread, within the pace, and a second thread in a
-// fifth of the frames cost more processor time than it saved.
-inline constexpr int kLitTilesPerThread = 1024;
-int ThreadsForWork(int width, int height, int litTiles, int most);
+// one thread, one for every kParticlesPerThread live particles (the sprites
+// its drawing holds and shares, the part that did not keep the pace), never
+// fewer than the screen's, at most most. On the screen's rule alone the
+// busiest setting (O1 = 5, about 1100 live particles against about 340 by
+// default) sat on two threads at 4K and fell behind the pace; the lit tiles
+// would not tell the two apart (about 3100 in both). A screen of one thread
+// keeps it: at 1080p a busy frame takes about 1 ms on one thread, within
+// the pace, and a second thread cost more processor time than it saved.
+inline constexpr int kParticlesPerThread = 400;
+int ThreadsForWork(int width, int height, int liveParticles, int most);
 
 // The threads to make for drawing a screen of width x height on this
-// machine: enough for ThreadsForWork when every tile holds light.
+// machine: enough for ThreadsForWork with the particle table full.
 int DrawThreadsFor(int width, int height);
 
 }  // namespace orv
