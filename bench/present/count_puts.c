@@ -1,6 +1,9 @@
 // Preloaded into the show by run.sh: counts the images the process hands the
 // X server (shared-memory and plain), in a counter file the script reads, so
-// that any build of the show can be measured the same way from outside.
+// that any build of the show can be measured the same way from outside. The
+// file's second 8 bytes count the shared-memory puts that ask for word back:
+// the show asks once a frame, for its last box, so that counts frames on any
+// build and either route.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,14 +16,14 @@
 #include <xcb/xcb.h>
 
 static volatile uint64_t* counter(void) {
-    static volatile uint64_t* c;
+    static volatile uint64_t* c;  // [0] puts, [1] puts that ask for word back
     static int tried;
     if (!tried) {
         tried = 1;
         const char* path = getenv("ORV_PUT_COUNT_FILE");
         int fd = path ? open(path, O_RDWR) : -1;
         if (fd >= 0) {
-            void* p = mmap(0, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            void* p = mmap(0, 2 * sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
             if (p != MAP_FAILED) c = p;
             close(fd);
         }
@@ -41,9 +44,10 @@ static void* real_symbol(const char* library, const char* name) {
     return f;
 }
 
-static void count(void) {
+static void count(int told) {
     volatile uint64_t* c = counter();
     if (c) __atomic_add_fetch(c, 1, __ATOMIC_RELAXED);
+    if (c && told) __atomic_add_fetch(c + 1, 1, __ATOMIC_RELAXED);
 }
 
 xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* conn, xcb_drawable_t d, xcb_gcontext_t gc, uint16_t tw,
@@ -54,7 +58,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* conn, xcb_drawable_t d, xc
                                      uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t,
                                      xcb_shm_seg_t, uint32_t);
     if (!real) real = real_symbol("libxcb-shm.so.0", "xcb_shm_put_image");
-    count();
+    count(send);
     return real(conn, d, gc, tw, th, sx, sy, sw, sh, dx, dy, depth, format, send, seg, off);
 }
 
@@ -64,6 +68,6 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* conn, uint8_t format, xcb_draw
     static xcb_void_cookie_t (*real)(xcb_connection_t*, uint8_t, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
                                      int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t*);
     if (!real) real = real_symbol("libxcb.so.1", "xcb_put_image");
-    count();
+    count(0);
     return real(conn, format, d, gc, w, h, x, y, pad, depth, len, data);
 }

@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Side-by-side figures of the real show under Xvfb: starts "orvandel /S" on a
+# Side-by-side figures of the real show under Xvfb: starts the show on a
 # screen of the given size with the given settings, waits, then for a window
 # of seconds counts the frames presented and reads the processor time of the
 # show's process and of the X server from /proc. Three runs (or --runs N);
 # prints each run and the median and minimum of frames a second and of CPU ms
-# per frame for both processes.
+# per frame for both processes, and the show's peak resident size.
 #
 #   bench/present/run.sh [--bin PROGRAM] [--size WxH] [--setting KEY=VALUE]...
 #                        [--runs N] [--wait S] [--window S] [--xvfb-arg ARG]...
-#                        [--seed N]
+#                        [--seed N] [--route desktop|root|window] [--cpus LIST]
+#                        [--boxes FILE] [--at-frame F --frames N]
+#
+# --route: desktop is "orvandel /S"; root the hosted saver on the root window
+# ("orvandel --root"); window the hosted saver in a host's window over the
+# whole screen, named by XSCREENSAVER_WINDOW as XScreenSaver does.
+# --cpus pins the show and the X server to those processors (taskset -c), so
+# that figures taken on a shared machine move less. --boxes asks the show to
+# write the boxes it sends during the window (ORVANDEL_BOX_LOG), for replay.sh.
+# --at-frame F --frames N measure frames F to F + N instead of a window of
+# seconds: a show does the same work in the same frames whatever its pace, so
+# routes and builds of different speeds are compared on the same frames (with
+# a window of seconds the slower one is measured at an earlier moment of the
+# show). Past frame 3400 the overlays of the first 35 s are gone at any pace
+# up to 97 frames a second.
 #
 # With --seed, run r watches the show of seed N + r - 1 (ORVANDEL_SEED), so
 # that two builds measured one after the other see the same shows: shows
@@ -16,8 +30,9 @@
 #
 # Frames are counted by the show itself when it has the counter
 # (ORVANDEL_FRAME_COUNT_FILE), else by a preloaded library that counts the
-# images the process puts to the server (one per frame for a backing store
-# that flushes the whole window).
+# shared-memory images that ask for word back (one a frame), else all images
+# the process puts to the server (one per frame for a backing store that
+# flushes the whole window).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$here/../../build/release/bin/orvandel
@@ -28,6 +43,11 @@ window_s=20
 settings=()
 xvfb_args=()
 seed=
+route=desktop
+cpus=
+boxes=
+at_frame=
+frame_count=
 while [ $# -gt 0 ]; do
     case $1 in
         --bin) bin=$2; shift 2 ;;
@@ -38,16 +58,26 @@ while [ $# -gt 0 ]; do
         --window) window_s=$2; shift 2 ;;
         --xvfb-arg) xvfb_args+=("$2"); shift 2 ;;
         --seed) seed=$2; shift 2 ;;
+        --route) route=$2; shift 2 ;;
+        --cpus) cpus=$2; shift 2 ;;
+        --boxes) boxes=$2; shift 2 ;;
+        --at-frame) at_frame=$2; shift 2 ;;
+        --frames) frame_count=$2; shift 2 ;;
         *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
 [ -x "$bin" ] || { echo "run.sh: no program at $bin" >&2; exit 2; }
+case $route in desktop | root | window) ;; *) echo "run.sh: --route is desktop, root or window" >&2; exit 2 ;; esac
+pin=()
+[ -n "$cpus" ] && pin=(taskset -c "$cpus")
 
 work=$(mktemp -d)
 xvfb_pid=
 show_pid=
+host_pid=
 cleanup() {
     [ -n "$show_pid" ] && kill "$show_pid" 2>/dev/null || true
+    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -55,6 +85,7 @@ cleanup() {
 trap cleanup EXIT
 
 gcc -O2 -shared -fPIC -o "$work/count_puts.so" "$here/count_puts.c" -ldl
+[ "$route" = window ] && gcc -O2 -o "$work/host_window" "$here/host_window.c" -lxcb
 
 mkdir -p "$work/config"
 # A lock directory of its own, so that no other copy of the show on this
@@ -68,44 +99,90 @@ mkdir -m 700 "$work/runtime"
 ticks=$(getconf CLK_TCK)
 # Processor time of a process, user and system, in clock ticks.
 cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
-counter() { od -An -t u8 -N 8 "$1" | tr -d ' '; }
+counter() { od -An -t u8 -j "${2:-0}" -N 8 "$1" | tr -d ' '; }
+# Frames presented so far: the show's own count, else the puts that ask for word.
+frames_now() {
+    local f
+    f=$(counter "$work/frames")
+    [ "$f" -gt 0 ] || f=$(counter "$work/puts" 8)
+    echo "$f"
+}
+# Waits until the show has presented frame $1; false if it does not in time.
+await_frame() {
+    local until=$((SECONDS + 3 * wait_s + 60))
+    while [ "$(frames_now)" -lt "$1" ]; do
+        [ $SECONDS -lt $until ] && kill -0 "$show_pid" 2>/dev/null || return 1
+        sleep 0.01
+    done
+}
+peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
 one_run() {
     local fifo=$work/displayfd
     rm -f "$fifo"; mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp ${xvfb_args[@]+"${xvfb_args[@]}"} 3>"$fifo" \
+    "${pin[@]}" Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp ${xvfb_args[@]+"${xvfb_args[@]}"} 3>"$fifo" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local display
     read -r display <"$fifo"
-    head -c 8 /dev/zero >"$work/puts"
+    head -c 16 /dev/zero >"$work/puts"
     head -c 8 /dev/zero >"$work/frames"
-    DISPLAY=:$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
+    local args=(/S) host_env=()
+    if [ "$route" = root ]; then args=(--root); fi
+    if [ "$route" = window ]; then
+        DISPLAY=:$display "$work/host_window" >"$work/host_window.id" &
+        host_pid=$!
+        while [ ! -s "$work/host_window.id" ]; do sleep 0.1; done
+        args=()
+        host_env=(XSCREENSAVER_WINDOW="$(cat "$work/host_window.id")")
+    fi
+    rm -f "$work/boxes"
+    [ -n "$boxes" ] && host_env+=(ORVANDEL_BOX_LOG="$work/boxes")
+    env DISPLAY=:$display XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb \
         ORV_PUT_COUNT_FILE=$work/puts ORVANDEL_FRAME_COUNT_FILE=$work/frames ORVANDEL_SEED=$run_seed \
-        LD_PRELOAD=$work/count_puts.so "$bin" /S >"$work/show.log" 2>&1 &
+        ${host_env[@]+"${host_env[@]}"} LD_PRELOAD=$work/count_puts.so "${pin[@]}" "$bin" ${args[@]+"${args[@]}"} >"$work/show.log" 2>&1 &
     show_pid=$!
-    sleep "$wait_s"
+    if [ -n "$at_frame" ]; then
+        await_frame "$at_frame" || { echo "run.sh: the show did not reach frame $at_frame" >&2; cat "$work/show.log" >&2; exit 1; }
+    else
+        sleep "$wait_s"
+    fi
     kill -0 "$show_pid" 2>/dev/null || { echo "run.sh: the show ended early" >&2; cat "$work/show.log" >&2; exit 1; }
-    local f0 p0 c0 x0 f1 p1 c1 x1 t0 t1
-    t0=$(date +%s.%N); f0=$(counter "$work/frames"); p0=$(counter "$work/puts")
+    local f0 p0 s0 c0 x0 f1 p1 s1 c1 x1 t0 t1 peak
+    # The box log holds the window's frames only.
+    [ -n "$boxes" ] && : >"$work/boxes"
+    t0=$(date +%s.%N); f0=$(counter "$work/frames"); p0=$(counter "$work/puts"); s0=$(counter "$work/puts" 8)
     c0=$(cpu_ticks "$show_pid"); x0=$(cpu_ticks "$xvfb_pid")
-    sleep "$window_s"
-    t1=$(date +%s.%N); f1=$(counter "$work/frames"); p1=$(counter "$work/puts")
+    if [ -n "$at_frame" ]; then
+        await_frame "$((at_frame + frame_count))" || { echo "run.sh: the show did not reach frame $((at_frame + frame_count))" >&2; exit 1; }
+    else
+        sleep "$window_s"
+    fi
+    t1=$(date +%s.%N); f1=$(counter "$work/frames"); p1=$(counter "$work/puts"); s1=$(counter "$work/puts" 8)
     c1=$(cpu_ticks "$show_pid"); x1=$(cpu_ticks "$xvfb_pid")
-    kill "$show_pid" "$xvfb_pid" 2>/dev/null || true
-    wait "$show_pid" "$xvfb_pid" 2>/dev/null || true
-    show_pid= xvfb_pid=
+    peak=$(peak_kb "$show_pid")
+    [ -n "$boxes" ] && cp "$work/boxes" "$boxes.$r"
+    kill "$show_pid" "$xvfb_pid" ${host_pid:+"$host_pid"} 2>/dev/null || true
+    wait "$show_pid" "$xvfb_pid" ${host_pid:+"$host_pid"} 2>/dev/null || true
+    show_pid= xvfb_pid= host_pid=
     local frames=$((f1 - f0)) source=show
+    if [ "$frames" -le 0 ]; then frames=$((s1 - s0)); source=shm; fi
     if [ "$frames" -le 0 ]; then frames=$((p1 - p0)); source=puts; fi
     [ "$frames" -gt 0 ] || { echo "run.sh: no frames presented" >&2; exit 1; }
     awk -v n="$frames" -v t0="$t0" -v t1="$t1" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$ticks" \
-        -v src="$source" -v puts="$((p1 - p0))" 'BEGIN {
-            printf "%.1f %.3f %.3f %.3f %s %.2f\n", n / (t1 - t0), c * 1000 / hz / n, x * 1000 / hz / n,
-                   (c + x) * 1000 / hz / n, src, puts / n }' >"$work/line"
+        -v src="$source" -v puts="$((p1 - p0))" -v peak="$peak" 'BEGIN {
+            printf "%.1f %.3f %.3f %.3f %.0f %s %.2f\n", n / (t1 - t0), c * 1000 / hz / n, x * 1000 / hz / n,
+                   (c + x) * 1000 / hz / n, peak / 1024, src, puts / n }' >"$work/line"
 }
 
-echo "show $bin at $size, settings: ${settings[*]:-default}; ${wait_s} s wait, ${window_s} s window${seed:+; seeds from $seed}"
-printf "%-6s %8s %12s %12s %12s  %s\n" run fps "show ms/f" "X ms/f" "sum ms/f" "(frames counted by; puts per frame)"
+if [ -n "$at_frame" ]; then
+    [ -n "$frame_count" ] || { echo "run.sh: --at-frame wants --frames" >&2; exit 2; }
+    span="frames $at_frame to $((at_frame + frame_count))"
+else
+    span="${wait_s} s wait, ${window_s} s window"
+fi
+echo "show $bin, route $route at $size, settings: ${settings[*]:-default}; $span${seed:+; seeds from $seed}${cpus:+; on processors $cpus}"
+printf "%-6s %8s %12s %12s %12s %8s  %s\n" run fps "show ms/f" "X ms/f" "sum ms/f" "peak MB" "(frames counted by; puts per frame)"
 results=()
 for r in $(seq 1 "$runs"); do
     run_seed=${seed:+$((seed + r - 1))}
@@ -113,19 +190,19 @@ for r in $(seq 1 "$runs"); do
     one_run
     line=$(cat "$work/line")
     results+=("$line")
-    read -r fps c x s src ppf <<<"$line"
-    printf "%-6s %8s %12s %12s %12s  (%s; %s)\n" "$r" "$fps" "$c" "$x" "$s" "$src" "$ppf"
+    read -r fps c x s peak src ppf <<<"$line"
+    printf "%-6s %8s %12s %12s %12s %8s  (%s; %s)\n" "$r" "$fps" "$c" "$x" "$s" "$peak" "$src" "$ppf"
 done
 printf '%s\n' "${results[@]}" | awk '
-    { for (i = 1; i <= 4; i++) v[i, NR] = $i }
+    { for (i = 1; i <= 5; i++) v[i, NR] = $i }
     END {
         n = NR
-        for (i = 1; i <= 4; i++) {
+        for (i = 1; i <= 5; i++) {
             for (a = 1; a <= n; a++) s[a] = v[i, a]
             for (a = 1; a <= n; a++) for (b = a + 1; b <= n; b++) if (s[b] < s[a]) { t = s[a]; s[a] = s[b]; s[b] = t }
             med[i] = n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
             lo[i] = s[1]
         }
-        printf "%-6s %8.1f %12.3f %12.3f %12.3f\n", "median", med[1], med[2], med[3], med[4]
-        printf "%-6s %8.1f %12.3f %12.3f %12.3f\n", "min", lo[1], lo[2], lo[3], lo[4]
+        printf "%-6s %8.1f %12.3f %12.3f %12.3f %8.0f\n", "median", med[1], med[2], med[3], med[4], med[5]
+        printf "%-6s %8.1f %12.3f %12.3f %12.3f %8.0f\n", "min", lo[1], lo[2], lo[3], lo[4], lo[5]
     }'

@@ -2,6 +2,7 @@
 
 #include "display/present/copy_and_fade.h"
 #include "display/present/tile_fade.h"
+#include "display/raster/band_pool.h"
 #include "render/blend.h"
 #include "render/box.h"
 #include "show/caption.h"
@@ -70,6 +71,12 @@ void DrawOverlays(ShowState& show) {
 }
 
 void CopyToScreenAndFade(ShowState& show) {
+    // The frame's particles set the threads of its copy and fade and of the
+    // next frame's drawing.
+    if (BandPool& bands = show.display.Primary->Bands(); bands.MaxThreads() > 1) {
+        const DisplayObjects& d = show.display;
+        bands.Use(ThreadsForWork(d.ScreenW, d.ScreenH, show.particles.LiveCount, bands.MaxThreads()));
+    }
     // The afterimage is an untextured box in the mixing mode, whatever the
     // overlays before it left set.
     Device& device = *show.display.Device;

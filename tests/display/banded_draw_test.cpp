@@ -2,6 +2,7 @@
 // drawn exactly once, and pictures byte for byte those of one thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -124,17 +125,67 @@ struct Twins {
     Device singleDevice{single}, bandedDevice{banded};
 };
 
-TEST(DrawThreadsFor, OneUpToHalf4kTwoUpTo4kThenOneFor4kEach) {
+TEST(ScreenThreadsFor, OneUpToHalf4kTwoUpTo4kThenOneFor4kEach) {
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    EXPECT_EQ(DrawThreadsFor(1024, 768), 1);
+    EXPECT_EQ(ScreenThreadsFor(1024, 768), 1);
+    EXPECT_EQ(ScreenThreadsFor(1920, 1080), 1);
+    EXPECT_EQ(ScreenThreadsFor(2560, 1600), 1);
+    EXPECT_EQ(ScreenThreadsFor(3440, 1440), std::min(2, processors));
+    EXPECT_EQ(ScreenThreadsFor(3840, 2160), std::min(2, processors));
+    EXPECT_EQ(ScreenThreadsFor(5120, 2880), std::min(2, processors));
+    EXPECT_EQ(ScreenThreadsFor(7680, 4320), std::min(4, processors));
+    EXPECT_EQ(ScreenThreadsFor(16384, 16384), std::min(8, processors));
+    EXPECT_EQ(ScreenThreadsFor(0, 0), 1);
+}
+
+TEST(ThreadsForWork, OneFor400LiveParticlesOnScreensOfSeveralThreads) {
+    const int s4k = ScreenThreadsFor(3840, 2160);
+    struct Case {
+        int width, height, live, most, threads;
+    } cases[] = {
+        {1920, 1080, 0, 8, 1},
+        {1920, 1080, 2048, 8, 1},        // one thread's screen, even with the table full
+        {3840, 2160, 340, 8, s4k},       // the default setting keeps the screen's threads
+        {3840, 2160, 800, 8, s4k},
+        {3840, 2160, 801, 8, std::max(3, s4k)},
+        {3840, 2160, 1100, 8, std::max(3, s4k)},  // O1 = 5
+        {3840, 2160, 2048, 8, std::max(6, s4k)},
+        {3840, 2160, 2048, 3, 3},        // no more than there are
+        {3840, 2160, -5, 8, s4k},
+        {640, 480, 100000, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThreadsForWork(c.width, c.height, c.live, c.most), c.threads)
+            << c.width << " x " << c.height << ", " << c.live << " live, at most " << c.most;
+    // Made: enough for a full table.
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(DrawThreadsFor(1920, 1080), 1);
-    EXPECT_EQ(DrawThreadsFor(2560, 1600), 1);
-    EXPECT_EQ(DrawThreadsFor(3440, 1440), std::min(2, processors));
-    EXPECT_EQ(DrawThreadsFor(3840, 2160), std::min(2, processors));
-    EXPECT_EQ(DrawThreadsFor(5120, 2880), std::min(2, processors));
-    EXPECT_EQ(DrawThreadsFor(7680, 4320), std::min(4, processors));
-    EXPECT_EQ(DrawThreadsFor(16384, 16384), std::min(8, processors));
-    EXPECT_EQ(DrawThreadsFor(0, 0), 1);
+    EXPECT_EQ(DrawThreadsFor(3840, 2160), std::min(6, processors));
+    EXPECT_EQ(DrawThreadsFor(320, 200), 1);
+}
+
+// Every band runs once, on no more threads than the pool was told to use,
+// however often that changes between runs.
+TEST(BandPool, EachRunTakesEveryBandOnceOnTheThreadsInUse) {
+    BandPool pool(4);
+    EXPECT_EQ(pool.MaxThreads(), 4);
+    for (const int use : {4, 1, 3, 0, 9, 2}) {
+        pool.Use(use);
+        const int expected = std::clamp(use, 1, 4);
+        EXPECT_EQ(pool.Threads(), expected);
+        for (int run = 0; run < 20; ++run) {
+            std::vector<std::atomic<int>> taken(64);
+            std::mutex m;
+            std::set<std::thread::id> threads;
+            pool.Run(64, [&](int band) {
+                taken[band].fetch_add(1);
+                const std::lock_guard lock(m);
+                threads.insert(std::this_thread::get_id());
+            });
+            for (int b = 0; b < 64; ++b) ASSERT_EQ(taken[b].load(), 1) << "band " << b << " with " << use;
+            ASSERT_LE(static_cast<int>(threads.size()), expected);
+        }
+    }
 }
 
 TEST(BandedDraw, LargeQuadsAndTrianglesMatchOneThread) {

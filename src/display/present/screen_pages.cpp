@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "display/present/send_boxes.h"
+
 namespace orv {
 
-std::vector<Rect> ChangedBoxes(const TileMap& before, const TileMap& now) {
-    std::vector<Rect> boxes;
-    std::vector<size_t> open, next;  // the boxes that reach down to this row
+std::vector<Rect> ChangedRuns(const TileMap& before, const TileMap& now) {
+    std::vector<Rect> runs;
     const auto differs = [&](int c, int r) { return before.Lit(c, r) || now.Lit(c, r) || now.Changed(c, r); };
     for (int r = 0; r < now.Rows(); ++r) {
-        next.clear();
         for (int c = 0; c < now.Columns();) {
             if (!differs(c, r)) {
                 ++c;
@@ -17,19 +17,14 @@ std::vector<Rect> ChangedBoxes(const TileMap& before, const TileMap& now) {
             }
             const int first = c;
             while (c < now.Columns() && differs(c, r)) ++c;
-            const Rect box{now.Left(first), now.Top(r), now.Right(c - 1), now.Bottom(r)};
-            size_t grown = boxes.size();
-            for (const size_t i : open)
-                if (boxes[i].left == box.left && boxes[i].right == box.right) grown = i;
-            if (grown == boxes.size())
-                boxes.push_back(box);
-            else
-                boxes[grown].bottom = box.bottom;
-            next.push_back(grown);
+            runs.push_back(Rect{now.Left(first), now.Top(r), now.Right(c - 1), now.Bottom(r)});
         }
-        open.swap(next);
     }
-    return boxes;
+    return runs;
+}
+
+std::vector<Rect> ChangedBoxes(const TileMap& before, const TileMap& now) {
+    return SendBoxes(ChangedRuns(before, now), 0);
 }
 
 bool ScreenPages::Serves(const Surface& screen) const {
@@ -59,7 +54,7 @@ bool ScreenPages::Lend(Surface& screen) {
 
 bool ScreenPages::Present(Surface& screen) {
     if (!Serves(screen) && !Lend(screen)) return false;
-    m_sink.Put(screen.Pixels(), ChangedBoxes(m_front->tiles, screen.Tiles()));
+    m_sink.Put(screen.Pixels(), ChangedRuns(m_front->tiles, screen.Tiles()));
     screen.Tiles().ClearChanged();
     screen.ExchangePage(*m_front);
     // Put up a frame ago, or at an expose since: almost always read by now.

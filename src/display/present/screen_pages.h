@@ -19,7 +19,8 @@ public:
     // Two pages of width x height pixels, rows of width, or false. Making them
     // again frees the pages made before.
     virtual bool MakePages(int width, int height, uint32_t* pages[2]) = 0;
-    // Hands the boxes of the page to the window system and returns at once.
+    // Hands the boxes of the page to the window system and returns at once:
+    // from Present the runs of ChangedRuns, for the sink's send policy.
     virtual void Put(const uint32_t* page, const std::vector<Rect>& boxes) = 0;
     // True while the window system may still be reading the page.
     virtual bool Reading(const uint32_t* page) const = 0;
@@ -63,5 +64,7 @@ private:
 // either map, or marked changed in the second; neighbouring tiles in a row
 // make one box, and boxes of one width above each other one taller box.
 std::vector<Rect> ChangedBoxes(const TileMap& before, const TileMap& now);
+// The same tiles as runs of neighbours, one box per run in each row of tiles.
+std::vector<Rect> ChangedRuns(const TileMap& before, const TileMap& now);
 
 }  // namespace orv

@@ -6,83 +6,89 @@ namespace orv {
 
 BandPool::BandPool(int threads) { StartWorkers(threads); }
 
-BandPool::~BandPool() { StopWorkers(); }
-
 BandPool& BandPool::Serial() {
     static BandPool serial(1);
     return serial;
 }
 
+BandPool::~BandPool() { StopWorkers(); }
+
 void BandPool::SetThreads(int threads) {
-    if (std::max(threads, 1) == Threads()) return;
+    if (std::max(threads, 1) == MaxThreads()) return;
     StopWorkers();
     StartWorkers(threads);
 }
 
 void BandPool::StartWorkers(int threads) {
-    // A new worker has seen every run so far: it waits for the next.
-    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, i, seen = m_generation] { Work(i, seen); });
+    for (int i = 1; i < threads; ++i) m_wake.push_back(std::make_unique<std::binary_semaphore>(0));
+    for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, i] { Work(i); });
+    m_using = MaxThreads();
 }
 
 void BandPool::StopWorkers() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
+    m_stop = true;
+    for (auto& wake : m_wake) wake->release();
     for (std::thread& t : m_workers) t.join();
     m_workers.clear();
+    m_wake.clear();
     m_stop = false;
 }
+
+void BandPool::Use(int threads) { m_using = std::clamp(threads, 1, MaxThreads()); }
 
 void BandPool::TakeBands(int thread) {
     for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < m_bands;) m_call(m_job, band, thread);
 }
 
 void BandPool::RunBands(int bands, Trampoline call, const void* job) {
-    if (m_workers.empty() || bands <= 1) {
+    const int helpers = std::min(m_using - 1, bands - 1);
+    if (helpers <= 0) {
         for (int band = 0; band < bands; ++band) call(job, band, 0);
         return;
     }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_call = call;
-        m_job = job;
-        m_bands = bands;
-        m_next.store(0, std::memory_order_relaxed);
-        m_busy = static_cast<int>(m_workers.size());
-        ++m_generation;
-    }
-    m_wake.notify_all();
+    m_call = call;
+    m_job = job;
+    m_bands = bands;
+    m_next.store(0, std::memory_order_relaxed);
+    m_busy.store(helpers, std::memory_order_relaxed);
+    // The release publishes the run to the worker it wakes: workers 1..helpers,
+    // so a thread's number stays below Threads().
+    for (int i = 0; i < helpers; ++i) m_wake[static_cast<size_t>(i)]->release();
     TakeBands(0);
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return m_busy == 0; });
+    m_done.acquire();
 }
 
-void BandPool::Work(int thread, unsigned seen) {
+void BandPool::Work(int thread) {
     for (;;) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
-            if (m_stop) return;
-            seen = m_generation;
-        }
+        m_wake[static_cast<size_t>(thread - 1)]->acquire();
+        if (m_stop) return;
         TakeBands(thread);
-        bool last;
-        {
-            const std::lock_guard lock(m_mutex);
-            last = --m_busy == 0;
-        }
-        if (last) m_done.notify_one();
+        // The last worker out tells the caller; its acquire sees every band's writes.
+        if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1) m_done.release();
     }
 }
 
-int DrawThreadsFor(int width, int height) {
+int ScreenThreadsFor(int width, int height) {
     constexpr long long k4k = 3840LL * 2160;
     const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
     const long long wanted = pixels * 2 <= k4k ? 1 : std::max((pixels + k4k - 1) / k4k, 2LL);
     const long long processors = std::max(1u, std::thread::hardware_concurrency());
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::min<long long>(processors, 8)));
+}
+
+int ThreadsForWork(int width, int height, int liveParticles, int most) {
+    const int screen = ScreenThreadsFor(width, height);
+    // A screen one thread draws keeps the pace on one whatever its work.
+    if (screen == 1) return 1;
+    const int forWork = (std::max(liveParticles, 0) + kParticlesPerThread - 1) / kParticlesPerThread;
+    return std::clamp(std::max(screen, forWork), 1, std::max(most, 1));
+}
+
+int DrawThreadsFor(int width, int height) {
+    // The particle table's 2048 usable rows.
+    constexpr int kMostParticles = 2048;
+    const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return ThreadsForWork(width, height, kMostParticles, std::min(processors, 8));
 }
 
 }  // namespace orv

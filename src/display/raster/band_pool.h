@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -16,10 +16,12 @@ namespace orv {
 // band is one range of rows, so no two threads touch the same pixel, and the
 // picture does not depend on how the bands fall to the threads.
 //
-// The threads are made when the pool is and when their number changes; Run
-// allocates nothing. A pool of one thread has no workers, and runs every band
-// on the caller's thread in order, so a pass need not ask whether it has
-// threads.
+// The threads are made when the pool is and when their number changes
+// (SetThreads, for a screen of another size); Run allocates nothing. A pool of one thread
+// has no workers, and runs every band on the caller's thread in order, so a
+// pass need not ask whether it has threads. How many of the threads a run
+// wakes is set between runs (Use), from the work a frame has: the threads
+// not used sleep and cost nothing.
 class BandPool {
 public:
     // threads counts the caller: 1 draws everything on the caller's thread.
@@ -31,8 +33,14 @@ public:
     BandPool(const BandPool&) = delete;
     BandPool& operator=(const BandPool&) = delete;
 
-    int Threads() const { return static_cast<int>(m_workers.size()) + 1; }
-    // Between runs: another number of threads, for a screen of another size.
+    // The threads the runs use now, and all there are.
+    int Threads() const { return m_using; }
+    int MaxThreads() const { return static_cast<int>(m_workers.size()) + 1; }
+    // The runs from now on use threads of them, 1 to MaxThreads(). Not
+    // during a run, and not on Serial().
+    void Use(int threads);
+    // Between runs: another number of threads made, for a screen of another
+    // size; the runs then use all of them until Use says otherwise.
     void SetThreads(int threads);
 
     // Calls job(band) for every band in 0..bands-1 and returns when all have
@@ -62,14 +70,15 @@ private:
     void StartWorkers(int threads);
     void StopWorkers();
     void TakeBands(int thread);
-    void Work(int thread, unsigned seen);
+    void Work(int thread);
 
+    // Each worker waits on its own signal, so a run wakes only those it uses.
+    std::vector<std::unique_ptr<std::binary_semaphore>> m_wake;
+    std::binary_semaphore m_done{0};
     std::vector<std::thread> m_workers;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
-    unsigned m_generation = 0;  // counts runs, so a worker knows a new one began
-    int m_busy = 0;             // workers still in the current run
+    std::atomic<int> m_busy{0};  // workers still in the current run
     bool m_stop = false;
+    int m_using = 1;
 
     // The current run, read by the workers between wake and done.
     Trampoline m_call = nullptr;
@@ -94,7 +103,7 @@ inline int BandsFor(int threads, int64_t rows, int minRows) {
     return static_cast<int>(std::clamp<int64_t>(rows / minRows, 1, int64_t{threads} * kBandsPerThread));
 }
 
-// Threads for drawing a screen of width x height on this machine: one up to
+// The threads a screen of width x height needs for any frame: one up to
 // half a 3840 x 2160 screen's pixels, two up to a whole one, then one for
 // every 4K screen's worth of pixels; at most one per processor and at most
 // eight. The threads share the sprites of a frame and its large polygons,
@@ -102,6 +111,22 @@ inline int BandsFor(int threads, int64_t rows, int minRows) {
 // measured: at 1080p a second thread costs more processor time than it
 // saves in waiting, in the show at 4K it saves more than it costs, and at 8K
 // eight threads cost several times what they save over four.
+int ScreenThreadsFor(int width, int height);
+
+// The threads a frame uses, from its work as well: on a screen of more than
+// one thread, one for every kParticlesPerThread live particles (the sprites
+// its drawing holds and shares, the part that did not keep the pace), never
+// fewer than the screen's, at most most. On the screen's rule alone the
+// busiest setting (O1 = 5, about 1100 live particles against about 340 by
+// default) sat on two threads at 4K and fell behind the pace; the lit tiles
+// would not tell the two apart (about 3100 in both). A screen of one thread
+// keeps it: at 1080p a busy frame takes about 1 ms on one thread, within
+// the pace, and a second thread cost more processor time than it saved.
+inline constexpr int kParticlesPerThread = 400;
+int ThreadsForWork(int width, int height, int liveParticles, int most);
+
+// The threads to make for drawing a screen of width x height on this
+// machine: enough for ThreadsForWork with the particle table full.
 int DrawThreadsFor(int width, int height);
 
 }  // namespace orv

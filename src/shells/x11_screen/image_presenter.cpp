@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "display/present/send_boxes.h"
+
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -26,9 +28,12 @@ ImagePresenter::ImagePresenter(WindowFollower& window, std::function<void()> wai
     // server on another machine has the extension but not our memory.
     if (m_window.ShmFirstEvent() != 0) m_shared = MakeShared(m_images[0], 4);
     if (m_shared) FreeShared(m_images[0]);
+    // Appending, so that a reader may empty it while the show writes.
+    if (const char* path = std::getenv("ORVANDEL_BOX_LOG"); path && *path) m_boxLog = std::fopen(path, "ae");
 }
 
 ImagePresenter::~ImagePresenter() {
+    if (m_boxLog) std::fclose(m_boxLog);
     for (SharedImage& image : m_images) FreeShared(image);
     xcb_free_gc(m_window.Connection(), m_gc);
 }
@@ -123,9 +128,16 @@ bool ImagePresenter::MakePages(int width, int height, uint32_t* pages[2]) {
     return true;
 }
 
-void ImagePresenter::Put(const uint32_t* page, const std::vector<Rect>& boxes) {
+void ImagePresenter::Put(const uint32_t* page, const std::vector<Rect>& runs) {
     SharedImage* image = page == m_images[0].pixels ? &m_images[0] : &m_images[1];
-    if (boxes.empty()) return;
+    if (runs.empty()) return;
+    if (m_boxLog) {
+        std::fprintf(m_boxLog, "%d %d", m_width, m_height);
+        for (const Rect& r : runs) std::fprintf(m_boxLog, " %d %d %d %d", r.left, r.top, r.right, r.bottom);
+        std::fputc('\n', m_boxLog);
+        std::fflush(m_boxLog);
+    }
+    const std::vector<Rect> boxes = SendBoxes(runs, kRequestPixels);
     if (m_window.NeedsOpaqueAlpha()) {
         // Our pixels leave the alpha byte 0; the show never reads this image back.
         for (const Rect& b : boxes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -20,7 +21,12 @@ namespace orv {
 // only once the server has reported that it finished reading it. Where it
 // cannot (a remote display, or no MIT-SHM), plain image requests carry the
 // changed tiles over the connection in bands that fit the server's request
-// size. Either way only the tiles that may have changed go to the server.
+// size. Either way only the tiles that may have changed go to the server; to
+// shared images as SendBoxes merges them.
+//
+// With ORVANDEL_BOX_LOG naming a file, each frame's changed runs are added to
+// it as a line (width, height, then left top right bottom of each), for
+// bench/present/replay.sh.
 class ImagePresenter : private PageSink {
 public:
     // waitEvents pumps the window's events, waiting for one, while the image
@@ -74,6 +80,7 @@ private:
     int m_width = 0, m_height = 0;  // of the images
     ScreenPages m_pages{*this};
     std::vector<uint32_t> m_band;  // a box's rows, packed, for a plain request
+    std::FILE* m_boxLog = nullptr;
 };
 
 }  // namespace orv
