@@ -119,13 +119,6 @@ __attribute__((target("avx2"))) void FadeRunsAvx2(uint32_t* pixels, const TileMa
 // follows one row at a time: ask for the rows a few ahead.
 constexpr int kPrefetchRows = 4;
 
-void PrefetchRuns(const Surface& target, const TileMap& tiles, const std::vector<TileRun>& runs, int y) {
-    if (y >= target.Height()) return;
-    const char* row = reinterpret_cast<const char*>(target.Row(y));
-    for (const TileRun& run : runs)
-        for (int x = tiles.Left(run.c0) * 4, end = tiles.Right(run.c1 - 1) * 4; x < end; x += 64)
-            _mm_prefetch(row + x, _MM_HINT_T0);
-}
 
 }  // namespace
 
@@ -165,7 +158,14 @@ void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch) {
     const FadeRunsRow fadeRuns = scratch.path == RasterPath::Avx2   ? &FadeRunsAvx2
                                  : scratch.path == RasterPath::Sse2 ? &FadeRunsSse2
                                                                     : &FadeRunsReference;
-    PrefetchRuns(target, tiles, scratch.runs, y + kPrefetchRows);
+    // Here and not in a function of its own: the compiler takes a function
+    // that only prefetches for one without effect, and drops its calls.
+    if (const int ahead = y + kPrefetchRows; ahead < target.Height()) {
+        const char* row = reinterpret_cast<const char*>(target.Row(ahead));
+        for (const TileRun& run : scratch.runs)
+            for (int x = tiles.Left(run.c0) * 4, end = tiles.Right(run.c1 - 1) * 4; x < end; x += 64)
+                _mm_prefetch(row + x, _MM_HINT_T0);
+    }
     fadeRuns(target.Row(y), tiles, fd, scratch);
 }
 
