@@ -119,7 +119,6 @@ __attribute__((target("avx2"))) void FadeRunsAvx2(uint32_t* pixels, const TileMa
 // follows one row at a time: ask for the rows a few ahead.
 constexpr int kPrefetchRows = 4;
 
-
 }  // namespace
 
 std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour) {
