@@ -20,8 +20,8 @@ start_host
 
 echo "-- the hosted saver on the root window, 1 MiB limit"
 ORVANDEL_FRAME_LOG=$log "$(limited 1000)" --root & saver=$!; PIDS+=("$saver")
-wait_until 10 logged_at "${SCREEN_W}x$SCREEN_H" 60 || fail "fewer than 60 frames under the limit"
-wait_until 10 window_drawn root || fail "nothing drawn on the root window"
+wait_until "$PATIENCE" logged_at "${SCREEN_W}x$SCREEN_H" 60 || fail "fewer than 60 frames under the limit"
+wait_until "$PATIENCE" window_drawn root || fail "nothing drawn on the root window"
 kill -0 "$saver" 2>/dev/null || fail "the saver ended under the limit"
 kill -KILL "$saver"
 wait "$saver" 2>/dev/null || true
@@ -30,21 +30,21 @@ echo "-- the hosted saver in a window growing from 800 x 600 to 4000 x 3000, 20 
 rm -f "$log"
 new_window 800 600
 ORVANDEL_FRAME_LOG=$log "$(limited 20480)" --root --window-id "$WIN_HEX" & saver=$!; PIDS+=("$saver")
-wait_until 10 logged_at 800x600 30 || fail "fewer than 30 frames at 800 x 600"
+wait_until "$PATIENCE" logged_at 800x600 30 || fail "fewer than 30 frames at 800 x 600"
 host resize 4000 3000
-wait_until 20 logged_at 4000x3000 30 || fail "fewer than 30 frames at 4000 x 3000 after the resize"
-wait_until 10 window_drawn "$WIN" 3200x2400+800+600 || fail "nothing drawn beyond the old size"
+wait_until "$PATIENCE" logged_at 4000x3000 30 || fail "fewer than 30 frames at 4000 x 3000 after the resize"
+wait_until "$PATIENCE" window_drawn "$WIN" 3200x2400+800+600 || fail "nothing drawn beyond the old size"
 host destroy
-wait_for_exit "$saver" 2 || fail "the saver did not end with its window"
+wait_for_exit "$saver" || fail "the saver did not end with its window"
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after its window's end"
 
 echo "-- the desktop show, 1 MiB limit"
 "$(limited 1000)" /S & show=$!; PIDS+=("$show")
-wait_for_window Form1 10 >/dev/null || fail "no show window"
-wait_until 20 window_drawn root || fail "nothing drawn by the show"
+wait_for_window Form1 >/dev/null || fail "no show window"
+wait_until "$PATIENCE" window_drawn root || fail "nothing drawn by the show"
 sleep 1
 kill -0 "$show" 2>/dev/null || fail "the show ended under the limit"
 xdotool mousemove 300 300 click 1
-wait_for_exit "$show" 5 || fail "the show did not end on a click"
+wait_for_exit "$show" || fail "the show did not end on a click"
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after a click"
 echo "PASS"

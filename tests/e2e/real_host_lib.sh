@@ -74,14 +74,5 @@ keep_screenshot() {
     return 0
 }
 
-# wait_until SECONDS COMMAND...
-wait_until() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        [ "$(date +%s%N)" -gt "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
 
 ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
