@@ -2,8 +2,11 @@
 # Under a file-size limit (ulimit -f) smaller than a frame, the memory files
 # that the pictures would share with the server cannot be had: the desktop show
 # and the hosted saver put their pictures up as plain requests instead, also
-# when a window grows past the limit while they run, and end as usual.
+# when a window grows past the limit while they run, and end as usual. A
+# file that cannot grow past the limit is a failed write, never the end of
+# the program: the options dialog's save reports it, the frame log stops.
 . "$(dirname "$0")/hosted_lib.sh"
+. "$(dirname "$0")/dialog_lib.sh"
 log=$WORK/frames.log
 
 # limited BLOCKS: a program that runs orvandel under a limit of BLOCKS KiB.
@@ -47,4 +50,21 @@ kill -0 "$show" 2>/dev/null || fail "the show ended under the limit"
 xdotool mousemove 300 300 click 1
 wait_for_exit "$show" || fail "the show did not end on a click"
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after a click"
+echo "-- the options dialog, no file may grow (limit 0): OK says the file is too large, keeps the old one"
+settings=$XDG_CONFIG_HOME/Orvandel.ini
+printf '; mine\n[Option]\nO1=9\nO2=300\n' >"$settings"
+expect_failed_save "File too large" "$(limited 0)" /c
+[ "$(ls -A "$XDG_CONFIG_HOME")" = Orvandel.ini ] || fail "left behind: $(ls -A "$XDG_CONFIG_HOME")"
+
+echo "-- the hosted saver's frame log under a 1 KiB limit: one line says why it stops, the show goes on"
+rm -f "$log"
+ORVANDEL_FRAME_LOG=$log "$(limited 1)" --root 2> >(exec cat >"$WORK/stderr") & saver=$!; PIDS+=("$saver")
+stops="orvandel: the frame log cannot be written: File too large; no more frame log"
+wait_until "$PATIENCE" said_or_ended "$stops" "$saver"
+sleep 1
+kill -0 "$saver" 2>/dev/null || { wait "$saver" || fail "the saver ended when its frame log could not grow: status $?"; }
+grep -qxF "$stops" "$WORK/stderr" || fail "no line about the frame log: $(cat "$WORK/stderr")"
+[ "$(stat -c %s "$log")" -le 1024 ] || fail "the frame log grew past the limit"
+stop_saver "$saver"
+
 echo "PASS"
