@@ -21,9 +21,14 @@ SCREEN_DEPTH=${SCREEN_DEPTH:-24}
 XVFB_PID=
 PIDS=()
 
+# ours PID: true while PID is a child of this shell. The number of a child
+# that has ended may be another process's by now (pid_max is often 32768, and
+# a busy machine goes round it in a minute), which no test may kill.
+ours() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+
 cleanup() {
-    for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    for p in "${PIDS[@]}"; do ours "$p" && kill -9 "$p" 2>/dev/null || true; done
+    [ -n "$XVFB_PID" ] && ours "$XVFB_PID" && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
