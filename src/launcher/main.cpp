@@ -1,6 +1,7 @@
 // The Linux program's one entry: the hosted saver when a screen-saver host asks for
 // it, else the switch decides between the desktop show, the preview and the
 // options dialog.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -41,6 +42,11 @@ int ReportRunTimeError(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write ends the process by SIGXFSZ
+    // unless the signal is ignored; ignored, the write fails with EFBIG and
+    // each writer reports it as any failed write: the settings save, the test
+    // hooks' logs, the toolkit's own files.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A lock screen's or wallpaper host's --background, and a screen-saver
     // host's command line or environment, come before the switch.
     if (orv::SelectsBackgroundMode(std::vector<std::string>(argv + 1, argv + argc)))

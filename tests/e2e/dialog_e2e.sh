@@ -3,31 +3,17 @@
 # mouse and keyboard: what OK, cancel and Escape write, bad stored values, and
 # a settings file that cannot be written.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/dialog_lib.sh"
 
 start_xvfb
 settings=$XDG_CONFIG_HOME/Orvandel.ini
-caption="Orvandel Ver1.0 Option"
 
-# Button centres in the dialog's client area.
-DEFAULTS="40 212" RECOMMENDED="112 212" OK="224 212" CANCEL="304 212"
-
-click() { xdotool mousemove --window "$1" $2 click 1; sleep 0.2; }
-windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
-# wait_for_windows N SECONDS: true once N windows of the caption are mapped.
-wait_for_windows() {
-    local deadline=$((SECONDS + $2))
-    while [ $SECONDS -le "$deadline" ]; do
-        [ "$(windows | wc -l)" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
 open_dialog() {
     "$ORVANDEL" "$@" & dialog=$!; PIDS+=("$dialog")
-    win=$(wait_for_window "$caption" 5) || fail "no dialog for '$*'"
+    win=$(wait_for_window "$caption") || fail "no dialog for '$*'"
 }
 expect_end() {
-    wait_for_exit "$dialog" 3 || fail "the dialog did not end: $1"
+    wait_for_exit "$dialog" || fail "the dialog did not end: $1"
     [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS: $1"
 }
 
@@ -68,11 +54,10 @@ expect_end "Escape"
 echo "-- bad stored values: one message first, then the dialog at their defaults"
 printf '[Option]\nO1=30\nO2=5\nC1=x\n' >"$settings"
 "$ORVANDEL" /c & dialog=$!; PIDS+=("$dialog")
-box=$(wait_for_window "$caption" 5) || fail "no message about the bad values"
+box=$(wait_for_window "$caption") || fail "no message about the bad values"
 [ "$(windows | wc -l)" -eq 1 ] || fail "the dialog opened before the message was answered"
-xdotool windowfocus --sync "$box" key Return
-sleep 0.5
-win=$(wait_for_window "$caption" 5) || fail "no dialog after the message"
+answer "$box"
+win=$(wait_for_window "$caption") || fail "no dialog after the message"
 [ "$win" != "$box" ] || fail "the message did not close"
 [ "$(cat "$settings")" = "$(printf '[Option]\nO1=30\nO2=5\nC1=x')" ] || fail "the message wrote the settings"
 click "$win" "$OK"
@@ -87,12 +72,10 @@ before=$(sha256sum "$settings")
 open_dialog /c
 click "$win" "$RECOMMENDED"
 click "$win" "$OK"
-wait_for_windows 2 3 || fail "no message about the failed save"
+wait_for_windows 2 || fail "no message about the failed save"
 kill -0 "$dialog" 2>/dev/null || fail "a failed save ended the program"
 [ "$(sha256sum "$settings")" = "$before" ] || fail "the read-only file changed"
-box=$(windows | grep -vx "$win" | head -n 1)
-xdotool windowfocus --sync "$box" key Return
-sleep 0.3
+answer "$(windows | grep -vx "$win" | head -n 1)"
 click "$win" "$CANCEL"
 expect_end "cancel after a failed save"
 [ "$(sha256sum "$settings")" = "$before" ] || fail "the read-only file changed"

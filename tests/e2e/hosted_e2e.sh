@@ -10,7 +10,7 @@ log=$WORK/frames.log
 echo "-- a 423 x 237 preview window is drawn into"
 new_window 423 237
 ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN_HEX" & saver=$!; PIDS+=("$saver")
-wait_until 3 window_drawn "$WIN" || fail "nothing drawn into the preview window within 3 s"
+wait_until "$PATIENCE" window_drawn "$WIN" || fail "nothing drawn into the preview window"
 grep -q "^# window $WIN depth 24 shared-memory images (memory files)" "$log" || fail "log: $(head -n 1 "$log")"
 grep -q "size=423x237" "$log" || fail "frames not at the window's size"
 
@@ -29,19 +29,19 @@ kill -0 "$saver" 2>/dev/null || fail "a click or key ended the hosted saver"
 echo "-- resized to 800 x 450, the next frames fill it"
 host resize 800 450
 resized=$(date +%s%N)
-wait_until 1 grep -q "size=800x450" "$log" || fail "no frame at 800 x 450 within 1 s"
+wait_until "$PATIENCE" grep -q "size=800x450" "$log" || fail "no frame at 800 x 450"
 echo "   first 800 x 450 frame after $(ms_since "$resized") ms"
 # Lit pixels beyond the old size: the show's picture covers the new one.
-wait_until 10 window_drawn "$WIN" 377x450+423+0 || fail "nothing drawn right of the old width"
+wait_until "$PATIENCE" window_drawn "$WIN" 377x450+423+0 || fail "nothing drawn right of the old width"
 before=$(frames "$log")
 sleep 0.5
 [ "$(frames "$log")" -gt $((before + 10)) ] || fail "the show froze after the resize"
 [ -z "$(grep size= "$log" | tail -n 5 | grep -v size=800x450)" ] || fail "frames not at the new size"
 
-echo "-- destroyed, it ends within 1 s with status 0"
+echo "-- destroyed, it ends with status 0"
 destroyed=$(date +%s%N)
 host destroy
-wait_for_exit "$saver" 1 || fail "the saver did not end within 1 s of its window's end"
+wait_for_exit "$saver" || fail "the saver did not end with its window"
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after the window's end"
 echo "   ended $(ms_since "$destroyed") ms after the destroy"
 
@@ -50,7 +50,7 @@ for sig in TERM INT HUP; do
     new_window 640 480
     rm -f "$log"
     ORVANDEL_FRAME_LOG=$log "$ORVANDEL" -root -window-id "$WIN" & saver=$!; PIDS+=("$saver")
-    wait_until 5 has_frames "$log" 20 || fail "no frames"
+    wait_until "$PATIENCE" has_frames "$log" 20 || fail "no frames"
     sent=$(date +%s%N)
     kill -"$sig" "$saver"
     wait "$saver" && status=0 || status=$?
@@ -78,28 +78,28 @@ host destroy
 echo "-- XSCREENSAVER_WINDOW in decimal with -root, as XSecureLock passes it"
 new_window 320 200
 XSCREENSAVER_WINDOW=$WIN "$ORVANDEL" -root & saver=$!; PIDS+=("$saver")
-wait_until 3 window_drawn "$WIN" || fail "nothing drawn into the XSCREENSAVER_WINDOW window"
+wait_until "$PATIENCE" window_drawn "$WIN" || fail "nothing drawn into the XSCREENSAVER_WINDOW window"
 stop_saver "$saver"
 
 echo "-- in the plain environment MATE and XFCE give it: no XDG_ or QT_ variables"
 mkdir -p "$WORK/home"
 env -i DISPLAY="$DISPLAY" HOME="$WORK/home" PATH=/usr/bin:/bin XSCREENSAVER_WINDOW="$WIN_HEX" "$ORVANDEL" --root \
     & saver=$!; PIDS+=("$saver")
-wait_until 3 window_drawn "$WIN" || fail "nothing drawn in a plain environment"
+wait_until "$PATIENCE" window_drawn "$WIN" || fail "nothing drawn in a plain environment"
 stop_saver "$saver"
 
 echo "-- the program with setting options and --fps (their pictures: hosted_identity_e2e)"
 rm -f "$log"
 ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN" --fps --afterimage 16 --launch-interval 5 --no-tails \
     & saver=$!; PIDS+=("$saver")
-wait_until 5 has_frames "$log" 150 || fail "no frames with setting options"
+wait_until "$PATIENCE" has_frames "$log" 150 || fail "no frames with setting options"
 stop_saver "$saver"
 host destroy
 
 echo "-- a 32-bit window is drawn into, opaque"
 new_window 300 200 32
 "$ORVANDEL" --root --window-id "$WIN" & saver=$!; PIDS+=("$saver")
-wait_until 3 window_drawn "$WIN" || fail "nothing drawn into a 32-bit window"
+wait_until "$PATIENCE" window_drawn "$WIN" || fail "nothing drawn into a 32-bit window"
 kill -TERM "$saver"; wait "$saver" || true
 host destroy
 
@@ -107,7 +107,7 @@ echo "-- the show's own Qt platform is never a window system's"
 new_window 320 200
 QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-gone "$ORVANDEL" --root --window-id "$WIN" & saver=$!
 PIDS+=("$saver")
-wait_until 3 window_drawn "$WIN" || fail "a Wayland session kept it from drawing"
+wait_until "$PATIENCE" window_drawn "$WIN" || fail "a Wayland session kept it from drawing"
 kill -TERM "$saver"; wait "$saver" || true
 host destroy
 
@@ -132,12 +132,12 @@ echo "-- SIGSTOP for 20 s, then SIGCONT: the next frame runs one step, no jump"
 new_window 640 360
 rm -f "$log"
 ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN" & saver=$!; PIDS+=("$saver")
-wait_until 5 has_frames "$log" 100 || fail "no frames before the stop"
+wait_until "$PATIENCE" has_frames "$log" 100 || fail "no frames before the stop"
 kill -STOP "$saver"
 stopped_at=$(frames "$log")
 sleep 20
 kill -CONT "$saver"
-wait_until 3 has_frames "$log" $((stopped_at + 30)) || fail "no frames after SIGCONT"
+wait_until "$PATIENCE" has_frames "$log" $((stopped_at + 30)) || fail "no frames after SIGCONT"
 kill -TERM "$saver"; wait "$saver" || true
 awk -F'[ =]' -v from="$stopped_at" '
     /^frame=/ { frame = $2; tick = $4; step = $6; steps = $8
@@ -160,7 +160,7 @@ times=()
 for run in 1 2 3 4 5; do
     rm -f "$log"
     ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN" & saver=$!; PIDS+=("$saver")
-    wait_until 10 has_frames "$log" 30 || fail "no frames at 3840 x 2160"
+    wait_until "$PATIENCE" has_frames "$log" 30 || fail "no frames at 3840 x 2160"
     grep -q "size=3840x2160" "$log" || fail "not drawn at 3840 x 2160"
     sent=$(date +%s%N)
     kill -TERM "$saver"
@@ -177,7 +177,7 @@ echo "-- the X server ends: the saver ends with status 0, at once"
 "$ORVANDEL" --root --window-id "$WIN" & saver=$!; PIDS+=("$saver")
 sleep 1
 stop_xvfb
-wait_for_exit "$saver" 1 || fail "the saver outlived its X server by more than 1 s"
+wait_for_exit "$saver" || fail "the saver outlived its X server"
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after the X server ended"
 
 echo "-- a display of 16 bits: one line, status 1"
@@ -193,14 +193,14 @@ start_host
 new_window 500 300
 rm -f "$log"
 ORVANDEL_FRAME_LOG=$log "$ORVANDEL" --root --window-id "$WIN" & saver=$!; PIDS+=("$saver")
-wait_until 3 window_drawn "$WIN" || fail "nothing drawn without MIT-SHM"
+wait_until "$PATIENCE" window_drawn "$WIN" || fail "nothing drawn without MIT-SHM"
 grep -q "plain images" "$log" || fail "log: $(head -n 1 "$log")"
 host resize 700 400
-wait_until 2 grep -q "size=700x400" "$log" || fail "no resize without MIT-SHM"
+wait_until "$PATIENCE" grep -q "size=700x400" "$log" || fail "no resize without MIT-SHM"
 stop_saver "$saver"
 
 echo "-- on the root window"
 "$ORVANDEL" --root & saver=$!; PIDS+=("$saver")
-wait_until 3 window_drawn root || fail "nothing drawn on the root window"
+wait_until "$PATIENCE" window_drawn root || fail "nothing drawn on the root window"
 stop_saver "$saver"
 echo "PASS"

@@ -20,7 +20,7 @@ same_picture() {
     # shellcheck disable=SC2086
     "$RUNNER" --seed "$seed" --frames "$frames" --frame-ms "$ms" --size "${w}x$h" --every "$frames" \
         --png-dir "$WORK/$name" $runner_options || fail "$name: the runner failed"
-    wait_until 20 has_frames "$log" "$frames" || fail "$name: the probe drew $(frames "$log") frames"
+    wait_until "$PATIENCE" has_frames "$log" "$frames" || fail "$name: the probe drew $(frames "$log") frames"
     sleep 0.2  # the last image request reaches the server
     import -window "$WIN" "$WORK/$name-window.png"
     # Covered by another window and uncovered again: the server clears what

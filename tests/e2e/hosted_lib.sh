@@ -28,7 +28,7 @@ stop_saver() {
 # host COMMAND...: sends a command to the test host; its answer is in ANSWER.
 host() {
     echo "$*" >&"${HOST[1]}"
-    read -r -t 5 -u "${HOST[0]}" ANSWER || fail "the test host did not answer '$*'"
+    read -r -t "$PATIENCE" -u "${HOST[0]}" ANSWER || fail "the test host did not answer '$*'"
     case $ANSWER in error*) fail "test host: $ANSWER after '$*'" ;; esac
 }
 
@@ -47,15 +47,6 @@ lit_pixels() {
     convert "$file" -colorspace gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:
 }
 
-# wait_until SECONDS COMMAND...: true once the command succeeds, polling.
-wait_until() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        [ "$(date +%s%N)" -gt "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
 
 window_drawn() { [ "$(lit_pixels "$@")" -gt 0 ]; }
 

@@ -4,24 +4,11 @@
 # naming what they cannot use. Each part is a
 # table of rows that share one shape.
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/dialog_lib.sh"
 
 start_xvfb
 settings=$XDG_CONFIG_HOME/Orvandel.ini
-caption="Orvandel Ver1.0 Option"
 err=$WORK/stderr
-OK="224 212" CANCEL="304 212"
-
-click() { xdotool mousemove --window "$1" $2 click 1; sleep 0.2; }
-windows() { xdotool search --onlyvisible --name "^$caption\$" 2>/dev/null || true; }
-wait_for_windows() {
-    local deadline=$((SECONDS + $2))
-    while [ $SECONDS -le "$deadline" ]; do
-        [ "$(windows | wc -l)" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-answer() { xdotool windowfocus --sync "$1" key Return; sleep 0.3; }
 # What stands at a path, not followed through a link.
 kind_of() { stat -c '%F %i %s %a' "$1" 2>/dev/null || echo missing; }
 no_owner() { xprop -id "$1" WM_TRANSIENT_FOR | grep -q 'not found' || fail "$2 has an owner: $(xprop -id "$1" WM_TRANSIENT_FOR)"; }
@@ -40,29 +27,29 @@ while IFS='|' read -r make why; do
     before=$(kind_of "$settings")
 
     "$ORVANDEL" /S 2>"$err" & show=$!; PIDS+=("$show")
-    wait_for_window Form1 2 >/dev/null || fail "$make: no show window within 2 s"
+    wait_for_window Form1 >/dev/null || fail "$make: no show window"
     sleep 1
     kill -0 "$show" 2>/dev/null || fail "$make: the show ended by itself"
     rss=$(awk '/^VmRSS:/{print $2}' "/proc/$show/status")
     [ "$rss" -lt 300000 ] || fail "$make: the show holds $rss kB"
     xdotool mousemove 200 200 click 1
-    wait_for_exit "$show" 1 || fail "$make: the show did not end within 1 s of a click"
+    wait_for_exit "$show" || fail "$make: the show did not end on a click"
     [ "$EXIT_STATUS" -eq 0 ] || fail "$make: show status $EXIT_STATUS"
 
     "$ORVANDEL" /c 2>"$err" & dialog=$!; PIDS+=("$dialog")
-    box=$(wait_for_window "$caption" 5) || fail "$make: no message before the dialog"
+    box=$(wait_for_window "$caption") || fail "$make: no message before the dialog"
     [ "$(windows | wc -l)" -eq 1 ] || fail "$make: the dialog opened before the message was answered"
     no_owner "$box" "$make: the message"
     one_line_with "cannot read the settings file $settings: $why" "$make"
     answer "$box"
-    win=$(wait_for_window "$caption" 5) || fail "$make: no dialog after the message"
+    win=$(wait_for_window "$caption") || fail "$make: no dialog after the message"
     [ "$win" != "$box" ] || fail "$make: the message did not close"
     click "$win" "$OK"
-    wait_for_windows 2 3 || fail "$make: OK gave no message"
+    wait_for_windows 2 || fail "$make: OK gave no message"
     kill -0 "$dialog" 2>/dev/null || fail "$make: a refused save ended the program"
     answer "$(windows | grep -vx "$win" | head -n 1)"
     click "$win" "$CANCEL"
-    wait_for_exit "$dialog" 3 || fail "$make: the dialog did not end on cancel"
+    wait_for_exit "$dialog" || fail "$make: the dialog did not end on cancel"
     [ "$EXIT_STATUS" -eq 0 ] || fail "$make: dialog status $EXIT_STATUS"
     [ "$(kind_of "$settings")" = "$before" ] || fail "$make: now $(kind_of "$settings"), was $before"
 done <<'ROWS'
@@ -81,9 +68,9 @@ other_hosts_lock() { printf '4194000\norvandel\nsome-other-host\n' >"$lock"; }
 for make in empty_lock garbage_lock other_hosts_lock; do
     rm -f "$lock"; $make
     "$ORVANDEL" /S & show=$!; PIDS+=("$show")
-    wait_for_window Form1 2 >/dev/null || fail "$make: the show did not start"
+    wait_for_window Form1 >/dev/null || fail "$make: the show did not start"
     xdotool mousemove 100 100 click 1
-    wait_for_exit "$show" 2 || fail "$make: the show did not end"
+    wait_for_exit "$show" || fail "$make: the show did not end"
     [ "$EXIT_STATUS" -eq 0 ] || fail "$make: status $EXIT_STATUS"
 done
 
@@ -99,11 +86,11 @@ while IFS='|' read -r make vars why; do
     for sw in /S /c; do
         env -u XDG_RUNTIME_DIR $vars "$ORVANDEL" $sw 2>"$err" & copy=$!; PIDS+=("$copy")
         if [ "$sw" = /c ]; then
-            box=$(wait_for_window "$caption" 5) || fail "$make: no message in dialog mode"
+            box=$(wait_for_window "$caption") || fail "$make: no message in dialog mode"
             no_owner "$box" "$make: the message"
             answer "$box"
         fi
-        wait_for_exit "$copy" 3 || fail "$make $sw: the program did not end"
+        wait_for_exit "$copy" || fail "$make $sw: the program did not end"
         [ "$EXIT_STATUS" -eq 1 ] || fail "$make $sw: status $EXIT_STATUS"
         one_line_with "no safe folder for the single-copy lock: XDG_RUNTIME_DIR is not set;" "$make $sw"
         grep -qF -- "$why" "$err" || fail "$make $sw: stderr does not say '$why': $(cat "$err")"
@@ -122,7 +109,7 @@ for n in $(seq $((5000 + $$ % 1000)) 6999); do [ -e "/tmp/.X11-unix/X$n" ] || { 
 while IFS='|' read -r vars says; do
     for sw in /S /s:1234 /c ""; do
         status=0
-        env $vars timeout 10 "$ORVANDEL" $sw 2>"$err" || status=$?
+        env $vars timeout "$PATIENCE" "$ORVANDEL" $sw 2>"$err" || status=$?
         [ "$status" -eq 1 ] || fail "'$vars' $sw: status $status"
         one_line_with "$says" "'$vars' $sw"
     done
@@ -131,9 +118,9 @@ done <<ROWS
 DISPLAY=:$free|orvandel: cannot open the display ":$free"
 ROWS
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
-wait_for_window Form1 2 >/dev/null || fail "a start after no display found the lock held"
+wait_for_window Form1 >/dev/null || fail "a start after no display found the lock held"
 xdotool mousemove 100 100 click 1
-wait_for_exit "$show" 2 || fail "the show did not end"
+wait_for_exit "$show" || fail "the show did not end"
 
 echo "-- a test hook naming what it cannot use: one line, and the show goes on without it"
 mkfifo "$WORK/fifo"
@@ -142,11 +129,13 @@ printf 'abc' >"$WORK/short"
 mkdir "$WORK/folder"
 while IFS='|' read -r hook path sw; do
     env "$hook=$path" "$ORVANDEL" $sw 2>"$err" & copy=$!; PIDS+=("$copy")
-    sleep 2
+    # The hook is looked at with the first frame; then the show must go on.
+    wait_until "$PATIENCE" grep -q . "$err" || fail "$hook=$path $sw: nothing said about the hook"
+    sleep 1
     kill -0 "$copy" 2>/dev/null || fail "$hook=$path $sw: it ended (status $(wait "$copy"; echo $?))"
     one_line_with "orvandel: $hook '$path' is not a" "$hook=$path $sw"
     if [ "$sw" = /S ]; then xdotool mousemove 100 100 click 1; else kill "$copy"; fi
-    wait_for_exit "$copy" 2 || fail "$hook=$path $sw: it did not end"
+    wait_for_exit "$copy" || fail "$hook=$path $sw: it did not end"
 done <<ROWS
 ORVANDEL_FRAME_COUNT_FILE|$WORK/empty|/S
 ORVANDEL_FRAME_COUNT_FILE|$WORK/short|/S

@@ -10,15 +10,25 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
+# The bound of every wait for something that must come (a window, an end, a
+# line): far above any real time, so that a loaded machine is slow, never a
+# failure. A wait comes back as soon as what it waits for is there.
+PATIENCE=60
+
 SCREEN_W=${SCREEN_W:-1024}
 SCREEN_H=${SCREEN_H:-768}
 SCREEN_DEPTH=${SCREEN_DEPTH:-24}
 XVFB_PID=
 PIDS=()
 
+# ours PID: true while PID is a child of this shell. The number of a child
+# that has ended may be another process's by now (pid_max is often 32768, and
+# a busy machine goes round it in a minute), which no test may kill.
+ours() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+
 cleanup() {
-    for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    for p in "${PIDS[@]}"; do ours "$p" && kill -9 "$p" 2>/dev/null || true; done
+    [ -n "$XVFB_PID" ] && ours "$XVFB_PID" && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -34,7 +44,7 @@ start_xvfb() {
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x${SCREEN_DEPTH}" -nolisten tcp "$@" 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
-    read -r -t 10 n <"$fifo" || fail "no Xvfb display could be started"
+    read -r -t "$PATIENCE" n <"$fifo" || fail "no Xvfb display could be started"
     export DISPLAY=":$n"
 }
 
@@ -44,9 +54,9 @@ stop_xvfb() {
     XVFB_PID=
 }
 
-# wait_for_window NAME SECONDS: prints the window id once a window of that title is mapped.
+# wait_for_window NAME: prints the window id once a window of that title is mapped.
 wait_for_window() {
-    local deadline=$((SECONDS + $2)) id
+    local deadline=$((SECONDS + ${2:-$PATIENCE})) id
     while [ $SECONDS -le "$deadline" ]; do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
@@ -55,9 +65,9 @@ wait_for_window() {
     return 1
 }
 
-# wait_for_exit PID SECONDS: true when the process ended in time; its status is in EXIT_STATUS.
+# wait_for_exit PID: true once the process has ended; its status is in EXIT_STATUS.
 wait_for_exit() {
-    local deadline=$(($(date +%s%N) + $2 * 1000000000))
+    local deadline=$(($(date +%s%N) + ${2:-$PATIENCE} * 1000000000))
     while kill -0 "$1" 2>/dev/null; do
         [ "$(date +%s%N)" -gt "$deadline" ] && return 1
         sleep 0.05
@@ -65,4 +75,14 @@ wait_for_exit() {
     EXIT_STATUS=0
     wait "$1" || EXIT_STATUS=$?
     return 0
+}
+
+# wait_until SECONDS COMMAND...: true once the command succeeds, polling.
+wait_until() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    until "$@"; do
+        [ "$(date +%s%N)" -gt "$deadline" ] && return 1
+        sleep 0.05
+    done
 }

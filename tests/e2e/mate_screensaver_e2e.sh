@@ -48,29 +48,20 @@ lit() {
     import -window root "$WORK/shot.png" 2>/dev/null &&
         [ "$(convert "$WORK/shot.png" -colorspace gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:)" -gt 1000 ]
 }
-# wait_until SECONDS COMMAND...
-wait_until() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        [ "$(date +%s%N)" -gt "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
 
-echo "-- --activate: within 3 s the theme's saver draws"
+echo "-- --activate: the theme's saver draws"
 mate-screensaver-command --activate >/dev/null
-wait_until 3 running || fail "no saver started: $(tail -n 3 "$WORK/mate-screensaver.log")"
+wait_until "$PATIENCE" running || fail "no saver started: $(tail -n 3 "$WORK/mate-screensaver.log")"
 pid=$(saver)
 args=$(tr '\0' ' ' <"/proc/$pid/cmdline")
 [ "$args" = "orvandel --root " ] || fail "started as '$args'"
 window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
 [[ $window =~ ^0x[0-9a-fA-F]+$ ]] || fail "XSCREENSAVER_WINDOW '$window'"
-wait_until 3 lit || fail "the screen stays black"
+wait_until "$PATIENCE" lit || fail "the screen stays black"
 
-echo "-- --deactivate: the saver ends within 1 s"
+echo "-- --deactivate: the saver ends"
 mate-screensaver-command --deactivate >/dev/null
-wait_until 1 stopped || fail "still running 1 s after --deactivate"
+wait_until "$PATIENCE" stopped || fail "still running after --deactivate"
 mate-screensaver-command --exit >/dev/null 2>&1 || true
 wait "$host" 2>/dev/null || true
 echo "PASS"

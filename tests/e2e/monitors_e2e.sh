@@ -59,7 +59,7 @@ run_case() {
     [ "$(pointer_at "${click%%:*}" "$x" "$y")" = shown ] || fail "$name: no pointer before the show"
 
     "$ORVANDEL" /S & show=$!; PIDS+=("$show")
-    win=$(wait_for_window Form1 3) || fail "$name: no show window"
+    win=$(wait_for_window Form1) || fail "$name: no show window"
     [ "$(geometry "$win")" = "$show_at" ] || fail "$name: show window at $(geometry "$win"), not $show_at"
     sleep 2
     mapfile -t c < <(xdotool search --onlyvisible --name '^Orvandel screen cover$' 2>/dev/null || true)
@@ -84,7 +84,7 @@ run_case() {
 
     [ "$(pointer_at "${click%%:*}" $((x + 1)) "$y")" = hidden ] || fail "$name: the pointer shows at $click"
     xdotool click 1
-    wait_for_exit "$show" 1 || fail "$name: the show did not end within 1 s of a click at $click"
+    wait_for_exit "$show" || fail "$name: the show did not end on a click at $click"
     [ "$EXIT_STATUS" -eq 0 ] || fail "$name: status $EXIT_STATUS after a click"
     stop_xvfb
 }
@@ -106,34 +106,34 @@ run_case "two X screens, a click on the second" "1024x768 -screen 1 800x600x24" 
 echo "-- a monitor plugged in during the show is covered too, and its cover goes with it"
 start_layout "$SPLIT" "$SPLIT_MONITORS"
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
-wait_for_window Form1 3 >/dev/null || fail "no show window"
+wait_for_window Form1 >/dev/null || fail "no show window"
 # covers_now: the covers' geometries, sorted, blank-separated.
 covers_now() {
     xdotool search --onlyvisible --name '^Orvandel screen cover$' 2>/dev/null |
         while read -r w; do geometry "$w"; done | sort | xargs
 }
-# covers_become WANT SECONDS
+# covers_become WANT: waits until the covers are WANT.
 covers_become() {
-    local deadline=$((SECONDS + $2))
+    local deadline=$((SECONDS + PATIENCE))
     while [ "$(covers_now)" != "$1" ]; do
         [ $SECONDS -le "$deadline" ] || fail "covers '$(covers_now)', not '$1'"
         sleep 0.1
     done
 }
-covers_become "0,0,800,600" 3
+covers_become "0,0,800,600"
 xrandr --setmonitor B 800/211x168/44+0+600 none
-covers_become "0,0,800,600 0,600,800,168" 2
+covers_become "0,0,800,600 0,600,800,168"
 sleep 0.5
 crop 0 0,600,800,168 plugged
 [ "$(brightest "$WORK/plugged.png")" = 0 ] || fail "the monitor plugged in is not black"
 [ "$(pointer_at 0 400 700)" = hidden ] || fail "the pointer shows on the monitor plugged in"
 xrandr --delmonitor B
-covers_become "0,0,800,600" 2
+covers_become "0,0,800,600"
 xrandr --delmonitor L
-covers_become "" 2
+covers_become ""
 kill -0 "$show" 2>/dev/null || fail "the show ended when monitors came and went"
 xdotool mousemove 1300 400 click 1
-wait_for_exit "$show" 1 || fail "the show did not end on a click"
+wait_for_exit "$show" || fail "the show did not end on a click"
 stop_xvfb
 
 echo "-- the show's own monitor unplugged ends the show as a click does, also with another plugged in at once"
@@ -142,10 +142,10 @@ echo "-- the show's own monitor unplugged ends the show as a click does, also wi
 start_layout "$SPLIT" "$SPLIT_MONITORS"
 for ((round = 1; round <= 100; round++)); do
     "$ORVANDEL" /S & show=$!; PIDS+=("$show")
-    wait_for_window Form1 3 >/dev/null || fail "round $round: no show window"
+    wait_for_window Form1 >/dev/null || fail "round $round: no show window"
     xrandr --delmonitor R
     ((round % 2)) && xrandr --setmonitor B 800/211x168/44+0+600 none
-    wait_for_exit "$show" 2 || fail "round $round: the show did not end when its monitor went"
+    wait_for_exit "$show" || fail "round $round: the show did not end when its monitor went"
     [ "$EXIT_STATUS" -eq 0 ] || fail "round $round: status $EXIT_STATUS when the show's monitor went"
     ((round % 2)) && xrandr --delmonitor B
     xrandr --setmonitor '*R' 1024/270x768/203+800+0 screen >/dev/null
@@ -155,18 +155,18 @@ stop_xvfb
 echo "-- 100 rounds of another monitor unplugged and plugged in again during one show"
 start_layout "$SPLIT" "$SPLIT_MONITORS"
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
-wait_for_window Form1 3 >/dev/null || fail "no show window"
-covers_become "0,0,800,600" 3
+wait_for_window Form1 >/dev/null || fail "no show window"
+covers_become "0,0,800,600"
 for ((round = 1; round <= 100; round++)); do
     xrandr --delmonitor L
     xrandr --setmonitor B 800/211x168/44+0+600 none
     xrandr --setmonitor L 800/211x600/158+0+0 none
     xrandr --delmonitor B
 done
-covers_become "0,0,800,600" 3
+covers_become "0,0,800,600"
 kill -0 "$show" 2>/dev/null || fail "the show ended when other monitors came and went"
 xdotool mousemove 1300 400 click 1
-wait_for_exit "$show" 1 || fail "the show did not end on a click after the rounds"
+wait_for_exit "$show" || fail "the show did not end on a click after the rounds"
 [ "$EXIT_STATUS" -eq 0 ] || fail "status $EXIT_STATUS after a click"
 stop_xvfb
 

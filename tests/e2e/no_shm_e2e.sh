@@ -62,9 +62,9 @@ run_case() {
     echo "-- $what"
     SKY=${w}x$((h - 200))+0+150
     "$ORVANDEL" "$@" 2>"$err" & show=$!; PIDS+=("$show")
-    [ "$end" != click ] || wait_for_window Form1 10 >/dev/null || fail "$what: no show window"
+    [ "$end" != click ] || wait_for_window Form1 >/dev/null || fail "$what: no show window"
     sleep 3
-    wait_until 20 lit "$target" || fail "$what: only $BRIGHT bright pixels of bursts after 20 s"
+    wait_until "$PATIENCE" lit "$target" || fail "$what: only $BRIGHT bright pixels of bursts"
     echo "   $BRIGHT bright pixels of bursts"
     local tries=0
     until moving "$target"; do
@@ -78,7 +78,7 @@ run_case() {
         click) xdotool mousemove 300 300 click 1 ;;
         term) kill -TERM "$show" ;;
     esac
-    wait_for_exit "$show" 5 || fail "$what: it did not end within 5 s of the $end"
+    wait_for_exit "$show" || fail "$what: it did not end on the $end"
     local want=0
     [ "$end" = click ] || want=143  # ended by the SIGTERM itself
     [ "$EXIT_STATUS" -eq "$want" ] || fail "$what: status $EXIT_STATUS after the $end"

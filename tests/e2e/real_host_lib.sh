@@ -20,7 +20,7 @@ chown -R "$HOST_USER:" "$HOST_HOME"
 HOST_PIDS=()
 
 end_real_host() {
-    for p in "${HOST_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${HOST_PIDS[@]}"; do ours "$p" && kill "$p" 2>/dev/null || true; done
     pkill -KILL -u "$HOST_USER" 2>/dev/null || true
     sleep 0.2
     userdel "$HOST_USER" 2>/dev/null || true
@@ -74,14 +74,5 @@ keep_screenshot() {
     return 0
 }
 
-# wait_until SECONDS COMMAND...
-wait_until() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        [ "$(date +%s%N)" -gt "$deadline" ] && return 1
-        sleep 0.05
-    done
-}
 
 ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }

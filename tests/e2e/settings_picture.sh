@@ -18,10 +18,10 @@ programs:	"Orvandel"  $ORVANDEL --root --no-stored-settings	    \n
 CONFIG
 chown "$HOST_USER:" "$HOST_HOME/.xscreensaver"
 as_host_user xscreensaver -no-splash >"$WORK/xscreensaver.log" 2>&1 & HOST_PIDS+=($!)
-wait_until 10 as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
+wait_until "$PATIENCE" as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
 as_host_user xscreensaver-settings >"$WORK/settings.log" 2>&1 & HOST_PIDS+=($!)
 one_saver() { [ "$(saver_count)" -eq 1 ]; }
-wait_until 10 one_saver || fail "no preview"
+wait_until "$PATIENCE" one_saver || fail "no preview"
 sleep 2
 # Its Settings... button, then the tails check box in the window it opens.
 xdotool mousemove 915 630 click 1

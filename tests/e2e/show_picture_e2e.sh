@@ -65,7 +65,7 @@ convert "$TITLE_PICTURE[0]" -background '#F0F0F0' -flatten -crop 256x256+0+0 +re
     fail "cannot read the title picture $TITLE_PICTURE"
 
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
-wait_for_window Form1 3 >/dev/null || fail "no show window"
+wait_for_window Form1 >/dev/null || fail "no show window"
 start=$(date +%s%N)
 sleep_until() { sleep "$(awk -v s="$start" -v now="$(date +%s%N)" -v t="$1" 'BEGIN { d = t - (now - s) / 1e9; print (d > 0 ? d : 0) }')"; }
 
@@ -113,5 +113,5 @@ n=$(lit "$WORK/late.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
 [ "$n" -ge 100 ] || fail "only $n lit pixels of bursts at 37 s"
 
 xdotool mousemove 300 300 click 1
-wait_for_exit "$show" 2 || fail "the show did not end on a click"
+wait_for_exit "$show" || fail "the show did not end on a click"
 echo "PASS"

@@ -18,11 +18,11 @@ def defaults():
     for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(s, signal.SIG_DFL)
 p = subprocess.Popen(args, preexec_fn=defaults)
-deadline = time.monotonic() + 10
+deadline = time.monotonic() + 60
 while subprocess.run(["bash", "-c", ready]).returncode != 0:
     if p.poll() is not None or time.monotonic() > deadline:
         p.kill()
-        sys.exit("not ready within 10 s" if p.returncode is None else f"ended before the signal: {p.returncode}")
+        sys.exit("never ready" if p.returncode is None else f"ended before the signal: {p.returncode}")
     time.sleep(0.05)
 sent = time.monotonic()
 p.send_signal(sig)

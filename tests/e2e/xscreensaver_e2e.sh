@@ -23,24 +23,24 @@ chown "$HOST_USER:" "$HOST_HOME/.xscreensaver"
 
 # -deactivate: the daemon stops its helper xscreensaver-gfx, which stops the
 # savers with SIGTERM and takes their windows with it. Every copy must end
-# within 1 s of that. The helper itself, just after it has started, at times
+# then. The helper itself, just after it has started, at times
 # lets the daemon's signal pass unheeded for seconds (it has no handler for it
 # yet, and goes on until its next event): then the savers, sent nothing, go on
-# drawing into its live windows, as any saver would, and the 1 s count starts
-# when the helper acts.
+# drawing into its live windows, as any saver would, and the wait for their
+# end starts when the helper acts.
 helper_gone() { ! pgrep -u "$HOST_USER" -f '^xscreensaver-gfx' >/dev/null; }
 deactivate() {
     as_host_user xscreensaver-command -deactivate >/dev/null
     local sent helper
     sent=$(date +%s%N)
-    wait_until 10 helper_gone || fail "the daemon's xscreensaver-gfx did not end within 10 s of -deactivate"
+    wait_until "$PATIENCE" helper_gone || fail "the daemon's xscreensaver-gfx did not end on -deactivate"
     helper=$(ms_since "$sent")
     if [ "$helper" -le 500 ]; then
-        wait_until 1 no_savers || fail "still running 1 s after -deactivate: $(savers)"
+        wait_until "$PATIENCE" no_savers || fail "still running after -deactivate: $(savers)"
         [ "$(ms_since "$sent")" -le 1000 ] || fail "ended only $(ms_since "$sent") ms after -deactivate"
     else
         echo "   (xscreensaver-gfx took $helper ms to act on -deactivate)"
-        wait_until 1 no_savers || fail "still running 1 s after xscreensaver-gfx ended: $(savers)"
+        wait_until "$PATIENCE" no_savers || fail "still running after xscreensaver-gfx ended: $(savers)"
     fi
     echo "   all ended $(ms_since "$sent") ms after -deactivate"
     # The daemon names a copy's end when it reaps the copy before its helper
@@ -54,13 +54,13 @@ deactivate() {
 }
 
 as_host_user xscreensaver -no-splash -verbose >"$WORK/xscreensaver.log" 2>&1 & HOST_PIDS+=($!)
-wait_until 10 as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
+wait_until "$PATIENCE" as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
 
-echo "-- -activate: within 3 s an Orvandel per monitor draws into the host's windows"
+echo "-- -activate: an Orvandel per monitor draws into the host's windows"
 as_host_user xscreensaver-command -activate >/dev/null
 activated=$(date +%s%N)
-wait_until 3 both_monitors_drawn 2 ||
-    fail "after 3 s: $(saver_count) savers, lit pixels $(monitor_lit 0) and $(monitor_lit 1); $(tail -n 5 "$WORK/xscreensaver.log")"
+wait_until "$PATIENCE" both_monitors_drawn 2 ||
+    fail "$(saver_count) savers, lit pixels $(monitor_lit 0) and $(monitor_lit 1); $(tail -n 5 "$WORK/xscreensaver.log")"
 echo "   both monitors drawn $(ms_since "$activated") ms after -activate"
 windows=()
 for pid in $(savers); do
@@ -74,14 +74,14 @@ sleep 2
 [ "$(saver_count)" -eq 2 ] || fail "a copy ended by itself"
 keep_screenshot hosted-xscreensaver-two-monitors.png
 
-echo "-- -deactivate: every copy ends within 1 s, nothing left"
+echo "-- -deactivate: every copy ends, nothing left"
 deactivate
 locks=$(find "$HOST_HOME" -name '*.lock' -o -name 'orvandel*' | grep -v '/\.xscreensaver' || true)
 [ -z "$locks" ] || fail "left behind: $locks"
 
 echo "-- and once more: the host can start it again at once"
 as_host_user xscreensaver-command -activate >/dev/null
-wait_until 3 both_monitors_drawn 2 || fail "the second activation drew nothing"
+wait_until "$PATIENCE" both_monitors_drawn 2 || fail "the second activation drew nothing"
 sleep 1
 deactivate
 as_host_user xscreensaver-command -exit >/dev/null

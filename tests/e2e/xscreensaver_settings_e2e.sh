@@ -27,7 +27,7 @@ log=$HOST_HOME/frames.log
 took() { grep '^# settings' "$log" 2>/dev/null | tail -n 1 | sed 's/^# settings //'; }
 # Without its daemon the settings program asks to start one.
 as_host_user xscreensaver -no-splash >"$WORK/xscreensaver.log" 2>&1 & HOST_PIDS+=($!)
-wait_until 10 as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
+wait_until "$PATIENCE" as_host_user xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon did not start"
 as_host_user env ORVANDEL_FRAME_LOG="$log" xscreensaver-settings >"$WORK/settings.log" 2>&1 & HOST_PIDS+=($!)
 
 # preview_args: the command line of the one preview copy running now.
@@ -44,15 +44,15 @@ DEFAULTS="launch_base=20 view_interval=500 tails=1 bursts=1 texture=1"
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 
 echo "-- the preview runs the show in the settings program's window"
-wait_until 10 preview_runs_with "" || fail "no preview copy: '$(preview_args)'; $(tail -n 3 "$WORK/settings.log")"
+wait_until "$PATIENCE" preview_runs_with "" || fail "no preview copy: '$(preview_args)'; $(tail -n 3 "$WORK/settings.log")"
 preview=$(window_named "XScreenSaver Settings Preview")
 [ -n "$preview" ] || fail "no preview window"
 lit_preview() {
     import -window "$preview" "$WORK/preview.png" 2>/dev/null &&
         [ "$(convert "$WORK/preview.png" -colorspace gray -threshold 0 -format '%[fx:round(mean*w*h)]' info:)" -gt 200 ]
 }
-wait_until 5 lit_preview || fail "the preview stays black"
-wait_until 5 preview_took "$DEFAULTS" || fail "the preview took '$(took)', not the defaults the panel shows"
+wait_until "$PATIENCE" lit_preview || fail "the preview stays black"
+wait_until "$PATIENCE" preview_took "$DEFAULTS" || fail "the preview took '$(took)', not the defaults the panel shows"
 
 echo "-- Settings… shows Orvandel's controls"
 main=$(window_named "XScreenSaver: Orvandel Settings" | head -n 1)
@@ -66,7 +66,7 @@ controls_window() {
     done
     return 1
 }
-wait_until 5 controls_window >/dev/null || fail "no Settings… window"
+wait_until "$PATIENCE" controls_window >/dev/null || fail "no Settings… window"
 controls=$(controls_window)
 sleep 1
 keep_screenshot xscreensaver-settings.png
@@ -75,16 +75,16 @@ echo "-- each control changed restarts the preview with its option"
 # click X Y: a click at that point of the controls window.
 click() { xdotool mousemove --window "$controls" "$1" "$2" click 1; }
 click 38 244   # Tails (尾の表示) off
-wait_until 5 preview_runs_with "--no-tails " || fail "tails off gave '$(preview_args)'"
-wait_until 5 preview_took "${DEFAULTS/tails=1/tails=0}" || fail "tails off: the preview took '$(took)'"
+wait_until "$PATIENCE" preview_runs_with "--no-tails " || fail "tails off gave '$(preview_args)'"
+wait_until "$PATIENCE" preview_took "${DEFAULTS/tails=1/tails=0}" || fail "tails off: the preview took '$(took)'"
 click 121 200  # How short afterimages are (残像の時間) to its left end, 1
-wait_until 5 preview_runs_with "--afterimage 1 --no-tails " || fail "afterimage 1 gave '$(preview_args)'"
+wait_until "$PATIENCE" preview_runs_with "--afterimage 1 --no-tails " || fail "afterimage 1 gave '$(preview_args)'"
 click 38 303   # Glow texture (テクスチャの貼り付け) off
-wait_until 5 preview_runs_with "--afterimage 1 --no-tails --no-glow " || fail "glow off gave '$(preview_args)'"
-wait_until 5 preview_took "launch_base=20 view_interval=500 tails=0 bursts=1 texture=0" ||
+wait_until "$PATIENCE" preview_runs_with "--afterimage 1 --no-tails --no-glow " || fail "glow off gave '$(preview_args)'"
+wait_until "$PATIENCE" preview_took "launch_base=20 view_interval=500 tails=0 bursts=1 texture=0" ||
     fail "glow off: the preview took '$(took)'"
 click 38 244   # tails on again: no option, the default, though tails are off in the stored settings
-wait_until 5 preview_runs_with "--afterimage 1 --no-glow " || fail "tails on gave '$(preview_args)'"
-wait_until 5 preview_took "${DEFAULTS/texture=1/texture=0}" || fail "tails on: the preview took '$(took)'"
+wait_until "$PATIENCE" preview_runs_with "--afterimage 1 --no-glow " || fail "tails on gave '$(preview_args)'"
+wait_until "$PATIENCE" preview_took "${DEFAULTS/texture=1/texture=0}" || fail "tails on: the preview took '$(took)'"
 echo "   the preview runs as: $(preview_args)"
 echo "PASS"

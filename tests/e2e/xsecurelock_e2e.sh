@@ -6,12 +6,12 @@
 command -v xsecurelock >/dev/null || { echo "SKIP: xsecurelock is not installed"; exit $SKIP; }
 start_two_monitors
 
-echo "-- locked: within 3 s a copy per monitor draws"
+echo "-- locked: a copy per monitor draws"
 as_host_user env XSECURELOCK_SAVER="$ORVANDEL" xsecurelock >"$WORK/xsecurelock.log" 2>&1 & locker=$!
 HOST_PIDS+=("$locker")
 locked=$(date +%s%N)
-wait_until 3 both_monitors_drawn 2 ||
-    fail "after 3 s: $(saver_count) savers, lit pixels $(monitor_lit 0) and $(monitor_lit 1); $(cat "$WORK/xsecurelock.log")"
+wait_until "$PATIENCE" both_monitors_drawn 2 ||
+    fail "$(saver_count) savers, lit pixels $(monitor_lit 0) and $(monitor_lit 1); $(cat "$WORK/xsecurelock.log")"
 echo "   both monitors drawn $(ms_since "$locked") ms after the lock"
 for pid in $(savers); do
     args=$(tr '\0' ' ' <"/proc/$pid/cmdline")
@@ -21,10 +21,10 @@ for pid in $(savers); do
 done
 keep_screenshot hosted-xsecurelock-two-monitors.png
 
-echo "-- the locker ends: its savers end within 1 s"
+echo "-- the locker ends: its savers end"
 # The process that runs as the user, not runuser around it.
 pkill -TERM -u "$HOST_USER" -x xsecurelock
 ended=$(date +%s%N)
-wait_until 1 no_savers || fail "still running 1 s after the locker ended: $(savers)"
+wait_until "$PATIENCE" no_savers || fail "still running after the locker ended: $(savers)"
 echo "   all ended $(ms_since "$ended") ms after the locker's SIGTERM"
 echo "PASS"

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include "shells/posix/held_end_signals.h"
 #include "shells/posix/system_error.h"
 
 namespace orv {
@@ -299,7 +300,12 @@ void EditSettingsFile(const QString& path, const std::function<std::optional<QBy
     const qsizetype slash = target.lastIndexOf('/');
     if (slash > 0) MakeFolders(target.first(slash));
 
+    // A signal that would end the program waits from the lock taken to the
+    // lock removed, so that neither a new file of ours nor the lock is left
+    // beside the settings; the wait for a busy lock stays open to it.
+    std::optional<HeldEndSignals> held;
     const WriteLock lock(target + ".lock");
+    held.emplace();
     // What cannot be read is never replaced: whatever else it holds would be lost.
     SettingsFileText current = ReadSettingsFile(QFile::decodeName(target));
     if (current.trouble) {

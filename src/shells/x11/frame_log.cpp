@@ -1,6 +1,9 @@
 #include "shells/x11/frame_log.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,13 +28,28 @@ FrameLog::~FrameLog() {
     if (m_fd >= 0) close(m_fd);
 }
 
+// One write a line, unbuffered: the process may end at any moment. A log
+// that cannot grow (a full disk, a file-size limit) ends with a line saying
+// why; the show goes on.
+void FrameLog::Write(const char* line, size_t size) {
+    for (size_t done = 0; m_fd >= 0 && done < size;) {
+        const ssize_t n = write(m_fd, line + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            const int error = n == 0 ? EIO : errno;
+            close(m_fd);
+            m_fd = -1;
+            std::fprintf(stderr, "orvandel: the frame log cannot be written: %s; no more frame log\n",
+                         std::strerror(error));
+        }
+    }
+}
+
 void FrameLog::Note(const std::string& text) {
     if (m_fd < 0) return;
     const std::string line = "# " + text + "\n";
-    if (write(m_fd, line.data(), line.size()) < 0) {
-        close(m_fd);
-        m_fd = -1;
-    }
+    Write(line.data(), line.size());
 }
 
 void FrameLog::FrameEnded(const ShowState& show) {
@@ -53,11 +71,7 @@ void FrameLog::FrameEnded(const ShowState& show) {
                                 "threads=%d\n",
                                 m_frame, clock.LastFrameTick, clock.StepTime, steps, clock.ShowClock,
                                 show.particles.LiveCount, show.display.ScreenW, show.display.ScreenH, threads);
-    // One write a line, unbuffered: the process may end at any moment.
-    if (n > 0 && write(m_fd, line, static_cast<size_t>(n)) < 0) {
-        close(m_fd);
-        m_fd = -1;
-    }
+    if (n > 0) Write(line, std::min(static_cast<size_t>(n), sizeof line - 1));
 }
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "show/show_state.h"
@@ -25,6 +26,8 @@ public:
     void FrameEnded(const ShowState& show);
 
 private:
+    void Write(const char* line, size_t size);
+
     int m_fd = -1;
     long m_frame = 0;
 };

@@ -43,9 +43,9 @@ bool ImagePresenter::MakeShared(SharedImage& image, size_t bytes) {
 }
 
 bool ImagePresenter::MakeSharedFile(SharedImage& image, size_t bytes) {
-    // A file longer than the process's file-size limit (ulimit -f) would not
-    // just fail: the kernel raises SIGXFSZ, which ends the process. Such a
-    // size goes the plain way instead.
+    // A file longer than the process's file-size limit (ulimit -f) cannot be
+    // had, and raises SIGXFSZ where that is not ignored, which ends the
+    // process. Such a size goes the plain way instead.
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes > limit.rlim_cur) return false;
     // Memory of a file without a name: however the process ends, nothing of

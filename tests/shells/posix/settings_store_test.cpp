@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
@@ -24,6 +25,7 @@
 
 #include "base/failure.h"
 #include "base/setting_text.h"
+#include "shells/posix/settings_file.h"
 #include "support/config_home.h"
 
 namespace orv {
@@ -150,6 +152,27 @@ TEST_F(Store, WriteFailingHalfWayLeavesTheOldFileWhole) {
     std::signal(SIGXFSZ, savedHandler);
     EXPECT_TRUE(failed) << "a failed write was reported as success";
     EXPECT_EQ(ReadBytes(SettingsFile()), before);
+    EXPECT_EQ(FilesInConfigHome(), QStringList{u"Orvandel.ini"_s});
+}
+
+// SIGTERM in the middle of a save, here while the new text is made: the save
+// ends whole, nothing of it is left beside the file, and the process dies by
+// the signal.
+TEST_F(Store, ASignalDuringASaveEndsTheProcessAfterItWithNothingLeftBeside) {
+    WriteBytes(SettingsFile(), "[Option]\nO1=5\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        EditSettingsFile(SettingsFile(), [](const QByteArray&) {
+            ::raise(SIGTERM);
+            return std::optional<QByteArray>("[Option]\nO1=9\n");
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_EQ(ReadBytes(SettingsFile()), "[Option]\nO1=9\n");
     EXPECT_EQ(FilesInConfigHome(), QStringList{u"Orvandel.ini"_s});
 }
 
