@@ -20,7 +20,7 @@ void BandPool::SetThreads(int threads) {
 }
 
 void BandPool::StartWorkers(int threads) {
-    for (int i = 1; i < threads; ++i) m_wake.push_back(std::make_unique<std::binary_semaphore>(0));
+    for (int i = 1; i < threads; ++i) m_wake.push_back(std::make_unique<WakeSignal>());
     for (int i = 1; i < threads; ++i) m_workers.emplace_back([this, i] { Work(i); });
     m_using = MaxThreads();
 }

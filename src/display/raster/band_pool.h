@@ -4,9 +4,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <semaphore>
 #include <thread>
 #include <vector>
+
+#include "display/raster/wake_signal.h"
 
 namespace orv {
 
@@ -73,8 +74,8 @@ private:
     void Work(int thread);
 
     // Each worker waits on its own signal, so a run wakes only those it uses.
-    std::vector<std::unique_ptr<std::binary_semaphore>> m_wake;
-    std::binary_semaphore m_done{0};
+    std::vector<std::unique_ptr<WakeSignal>> m_wake;
+    WakeSignal m_done;
     std::vector<std::thread> m_workers;
     std::atomic<int> m_busy{0};  // workers still in the current run
     bool m_stop = false;
