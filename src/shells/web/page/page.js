@@ -428,6 +428,12 @@
     window.orvandel = {
       presenter: presenter.name,
       counts,
+      // The module's own clock on the frame's parts, in milliseconds so far:
+      // simulation, drawing, copy (with the fade), fade alone, present.
+      parts() {
+        const at = Module._orv_parts_ms() >> 3;
+        return Array.from(Module.HEAPF64.subarray(at, at + 5));
+      },
       // The canvas's pixels as base64 RGBA, top row first, for checking a fixed run.
       canvasPixels() {
         const bytes = presenter.read();
