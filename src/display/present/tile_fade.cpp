@@ -131,14 +131,6 @@ __attribute__((target("avx2"))) void FadeRunsAvx2(uint32_t* pixels, const TileMa
 // follows one row at a time: ask for the rows a few ahead.
 constexpr int kPrefetchRows = 4;
 
-void PrefetchRuns(const Surface& target, const TileMap& tiles, const std::vector<TileRun>& runs, int y) {
-    if (y >= target.Height()) return;
-    const char* row = reinterpret_cast<const char*>(target.Row(y));
-    for (const TileRun& run : runs)
-        for (int x = tiles.Left(run.c0) * 4, end = tiles.Right(run.c1 - 1) * 4; x < end; x += 64)
-            __builtin_prefetch(row + x, 0, 3);
-}
-
 }  // namespace
 
 std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour) {
@@ -183,7 +175,14 @@ void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch) {
 #else
     const FadeRunsRow fadeRuns = &FadeRunsReference;
 #endif
-    PrefetchRuns(target, tiles, scratch.runs, y + kPrefetchRows);
+    // Here and not in a function of its own: the compiler takes a function
+    // that only prefetches for one without effect, and drops its calls.
+    if (const int ahead = y + kPrefetchRows; ahead < target.Height()) {
+        const char* row = reinterpret_cast<const char*>(target.Row(ahead));
+        for (const TileRun& run : scratch.runs)
+            for (int x = tiles.Left(run.c0) * 4, end = tiles.Right(run.c1 - 1) * 4; x < end; x += 64)
+                __builtin_prefetch(row + x, 0, 3);
+    }
     fadeRuns(target.Row(y), tiles, fd, scratch);
 }
 
