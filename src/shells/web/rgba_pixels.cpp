@@ -12,9 +12,9 @@ void XrgbToRgba(uint32_t* to, const uint32_t* from, int count) {
     const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
         const v128_t v = wasm_v128_load(from + i);
-        wasm_v128_store(to + i, wasm_v128_or(wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13,
-                                                                 12, 15),
-                                             opaque));
+        wasm_v128_store(
+            to + i,
+            wasm_v128_or(wasm_i8x16_shuffle(v, v, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15), opaque));
     }
 #endif
     for (; i < count; ++i) {

@@ -2,15 +2,15 @@
 
 #include <emscripten.h>
 
-#include "display/present/screen_pages.h"
 #include "display/api/surface.h"
+#include "display/present/screen_pages.h"
 #include "web/rgba_pixels.h"
 
 // The page's script hands the boxes (left, top, right, bottom, in pixels) of
 // the canvas's pixels, RGBA bytes of width per row, to the canvas; it took
 // convertMs to put them in that order.
-EM_JS(void, orv_present,
-      (const uint32_t* pixels, int width, int height, const int* boxes, int count, double convertMs), {
+EM_JS(void, orv_present, (const uint32_t* pixels, int width, int height, const int* boxes, int count, double convertMs),
+      {
           Module.presentFrame(HEAPU8, pixels, width, height, HEAP32.subarray(boxes >> 2, (boxes >> 2) + 4 * count),
                               convertMs);
       });
