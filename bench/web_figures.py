@@ -86,6 +86,10 @@ def main():
                   " %.2f ms in the module, %.2f of them handing pixels over; %.1f frames a second; first frame %.0f ms"
                   " after the load began" % (name, cpu / FRAMES * 1000, counts[1] / FRAMES, counts[2] / FRAMES,
                                              FRAMES / wall, counts[3]))
+            parts = driver.js("return window.orvandel.parts ? window.orvandel.parts() : null;")
+            if parts:
+                print("    in the module, a frame: simulation %.2f, drawing %.2f, copy and fade %.2f, fade alone %.2f,"
+                      " present %.2f ms" % tuple(p / FRAMES for p in parts))
         driver.go("about:blank")
         driver.go(base)
         driver.wait("return document.documentElement.dataset.show === 'running';", "the live show", 60)

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "display/raster/band_pool.h"
 #include "display/api/text_renderer.h"
+#include "display/raster/band_pool.h"
 #include "show/frame_profile.h"
 #include "show/host.h"
 #include "show/settings_source.h"

@@ -4,8 +4,8 @@ driven through ChromeDriver: it loads and animates; a fixed run's canvas is
 the headless runner's picture byte for byte (with either presenter); a
 setting saved in the form is there after a reload and changes the show; a bad
 address value is refused with a line; a hidden tab draws no frames; the
-full-screen control and a click; a browser without WebAssembly or a canvas
-gets a plain line.
+full-screen control and a click; a browser without WebAssembly, its SIMD or a
+canvas gets a plain line.
 
     web_e2e.py --build-web scripts/build-web --site DIR --runner orvandel-render
 """
@@ -328,8 +328,10 @@ def main():
         driver.wait("return document.fullscreenElement === null;", "a click to end full screen", 10)
         check(driver.state() == "running", "a click ends full screen and the show goes on in the page")
 
-        # A browser without WebAssembly, or without a canvas to draw in, gets a plain line.
+        # A browser without WebAssembly or its SIMD, or without a canvas to draw in, gets a plain line.
         for hide, line in (("delete window.WebAssembly;", "This browser has no WebAssembly, which the show needs."),
+                           ("WebAssembly.validate = () => false;",
+                            "This browser has no WebAssembly SIMD, which the show needs; browsers since 2021 have it."),
                            ("HTMLCanvasElement.prototype.getContext = () => null;",
                             "This browser cannot draw into a canvas, which the show needs.")):
             script = driver.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": hide})["identifier"]

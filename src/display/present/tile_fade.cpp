@@ -1,7 +1,9 @@
 #include "display/present/tile_fade.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include <atomic>
@@ -66,7 +68,9 @@ uint32_t FadeRowSse2(uint32_t* p, int count, uint32_t fd) {
     return _mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF ? FadeTail(p + i, count - i, fd)
                                                                   : 1 | FadeTail(p + i, count - i, fd);
 }
+#endif
 
+#if defined(__x86_64__)
 __attribute__((target("avx2"), always_inline)) inline uint32_t FadeRowAvx2(uint32_t* p, int count, uint32_t fd,
                                                                            __m256i product) {
     const __m256i zero = _mm256_setzero_si256();
@@ -111,7 +115,9 @@ void FadeRunsSse2(uint32_t* pixels, const TileMap& tiles, uint32_t fd, FadeScrat
         for (int c = run.c0; c < run.c1; ++c)
             scratch.light[c] |= FadeRowSse2(pixels + tiles.Left(c), tiles.Right(c) - tiles.Left(c), fd);
 }
+#endif
 
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) void FadeRunsAvx2(uint32_t* pixels, const TileMap& tiles, uint32_t fd,
                                                   FadeScratch& scratch) {
     const __m256i product = _mm256_set1_epi16(static_cast<int16_t>(FadeProduct(fd)));
@@ -160,10 +166,12 @@ int PlanFadeRow(const TileMap& tiles, int row, FadeScratch& scratch) {
 
 void FadeRuns(Surface& target, int y, uint32_t fd, FadeScratch& scratch) {
     const TileMap& tiles = target.Tiles();
-#if defined(__SSE2__)
+#if defined(__x86_64__)
     const FadeRunsRow fadeRuns = scratch.path == RasterPath::Avx2   ? &FadeRunsAvx2
                                  : scratch.path == RasterPath::Sse2 ? &FadeRunsSse2
                                                                     : &FadeRunsReference;
+#elif defined(__SSE2__)
+    const FadeRunsRow fadeRuns = scratch.path != RasterPath::Reference ? &FadeRunsSse2 : &FadeRunsReference;
 #else
     const FadeRunsRow fadeRuns = &FadeRunsReference;
 #endif

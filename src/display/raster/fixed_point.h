@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
@@ -25,8 +25,9 @@ struct FixedPoint {
 };
 
 // Nearest, ties to even (the default rounding mode), for |v| < 2^63.
-// Off x86, std::nearbyint and std::trunc give the same.
-#if defined(__SSE2__)
+// Off x86, std::nearbyint and the plain conversion give the same (WebAssembly
+// has both as single instructions; its SSE2 header only emulates these).
+#if defined(__x86_64__)
 inline int64_t RoundToInt(double v) { return _mm_cvtsd_si64(_mm_set_sd(v)); }
 inline int64_t TruncateToInt(double v) { return _mm_cvttsd_si64(_mm_set_sd(v)); }
 #else

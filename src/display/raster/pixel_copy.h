@@ -34,7 +34,12 @@ inline void CopyPixels(uint32_t* to, const uint32_t* from, size_t count) {
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
     for (; i < count; ++i) to[i] = from[i];
 }
+#else
+// Without SSE2, the C library's copy.
+inline void CopyPixels(uint32_t* to, const uint32_t* from, size_t count) { std::memcpy(to, from, count * 4); }
+#endif
 
+#if defined(__x86_64__)
 // The same with stores that go around the caches: for a destination that
 // this process will not read again soon (the screen surface, which the
 // window system reads). The caller ends a pass of these with StreamFence.
@@ -60,8 +65,7 @@ inline void StreamPixels(uint32_t* to, const uint32_t* from, size_t count) {
 inline void StreamFence() { _mm_sfence(); }
 
 #else
-// Off x86, the C library's copy.
-inline void CopyPixels(uint32_t* to, const uint32_t* from, size_t count) { std::memcpy(to, from, count * 4); }
+// Off x86 no store goes around the caches: the plain copy.
 inline void StreamPixels(uint32_t* to, const uint32_t* from, size_t count) { CopyPixels(to, from, count); }
 inline void StreamFence() {}
 #endif

@@ -13,7 +13,7 @@
 
 #include "display/raster/polygon_walk.h"
 #include "display/raster/span_constants.h"
-#include "display/raster/span_lanes.h"
+#include "display/raster/span_lanes_avx2.h"
 
 namespace orv {
 

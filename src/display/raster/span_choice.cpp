@@ -2,13 +2,19 @@
 
 #include "display/raster/span_reference.h"
 
-// The vector loops are x86's; elsewhere every path draws with the plain loops.
+// The SSE2 loops wherever the compiler offers SSE2: on x86, and on
+// WebAssembly with 128-bit SIMD, whose SSE2 header maps each step onto it.
+// AVX2 only on x86, where the processor is asked; elsewhere the plain loops.
 #if defined(__SSE2__)
-#include "display/raster/span_avx2.h"
 #include "display/raster/span_sse2.h"
+#endif
+#if defined(__x86_64__)
+#include "display/raster/span_avx2.h"
+#endif
 
 namespace orv {
 
+#if defined(__x86_64__)
 namespace {
 
 // An additive texture on AVX2 (the sparks and flashes), with the shortcuts
@@ -36,18 +42,17 @@ bool ProcessorHasAvx2() {
     }();
     return has;
 }
-
-RasterPath BestRasterPath() { return ProcessorHasAvx2() ? RasterPath::Avx2 : RasterPath::Sse2; }
-
-}  // namespace orv
 #else
-namespace orv {
 bool ProcessorHasAvx2() { return false; }
-RasterPath BestRasterPath() { return RasterPath::Reference; }
-}  // namespace orv
 #endif
 
-namespace orv {
+RasterPath BestRasterPath() {
+#if defined(__SSE2__)
+    return ProcessorHasAvx2() ? RasterPath::Avx2 : RasterPath::Sse2;
+#else
+    return RasterPath::Reference;
+#endif
+}
 
 const char* RasterPathName(RasterPath path) {
     switch (path) {
@@ -63,23 +68,25 @@ const char* RasterPathName(RasterPath path) {
 
 SpanChoice ChooseSpan(RasterPath path, const BlendRule& blend, bool textured, int targetWidth) {
     if (path == RasterPath::Avx2 && !(ProcessorHasAvx2() && targetWidth >= 8)) path = RasterPath::Sse2;
-#if defined(__SSE2__)
-    const bool add = blend.Adds();
+    [[maybe_unused]] const bool add = blend.Adds();
     switch (path) {
         case RasterPath::Avx2:
+#if defined(__x86_64__)
             if (textured)
                 return {path, add ? &WalkAvx2AddedTexture : &WalkConvex<Avx2TexturedSpan<false, false, false>>};
             return {path, add ? &WalkConvex<Avx2FlatSpan<true>> : &WalkConvex<Avx2FlatSpan<false>>};
+#endif
+            [[fallthrough]];
         case RasterPath::Sse2:
+#if defined(__SSE2__)
             if (textured)
                 return {path, add ? &WalkConvex<Sse2TexturedSpan<true>> : &WalkConvex<Sse2TexturedSpan<false>>};
             return {path, add ? &WalkConvex<Sse2FlatSpan<true>> : &WalkConvex<Sse2FlatSpan<false>>};
+#endif
+            [[fallthrough]];
         case RasterPath::Reference:
             break;
     }
-#else
-    (void)blend;
-#endif
     return {RasterPath::Reference, textured ? &WalkConvex<ReferenceTexturedSpan> : &WalkConvex<ReferenceFlatSpan>};
 }
 

@@ -1,32 +1,19 @@
 #pragma once
 
-// The byte arithmetic of the pixel rule, written once for both vector widths:
-// Sse2Lanes holds four pixels in an SSE2 register, Avx2Lanes eight in an AVX2
-// one, and each offers the same few lane operations, so Div255Plus1 and Weigh
-// below serve both.
-//
-// The vectors are wrapped in structs: a bare 256-bit vector passed to a
-// function template compiled for the x86-64 baseline draws an ABI warning,
-// though every such call is inlined into AVX2 code (see ORV_AVX2_WALK).
+// The byte arithmetic of the pixel rule, written once for every vector width:
+// Sse2Lanes holds four pixels in an SSE2 register (on WebAssembly, the
+// compiler's SSE2 header maps it onto 128-bit SIMD), Avx2Lanes eight
+// (span_lanes_avx2.h), and each offers the same few lane operations, so
+// Div255Plus1 and Weigh below serve both.
 
-#include <immintrin.h>
+#include <emmintrin.h>
 
 #include <cstdint>
-
-// Code on AVX2 registers, called from AVX2 code only.
-#define ORV_AVX2 __attribute__((target("avx2")))
-// The entry of an AVX2 row walk: everything it calls, the shared templates
-// included, is inlined into it and so compiled for AVX2.
-#define ORV_AVX2_WALK __attribute__((target("avx2"), flatten))
 
 namespace orv {
 
 struct Sse2Lanes {
     __m128i v;
-};
-
-struct Avx2Lanes {
-    __m256i v;
 };
 
 // Every 16-bit lane set to value.
@@ -36,29 +23,19 @@ template <>
 inline Sse2Lanes Splat16<Sse2Lanes>(int value) {
     return {_mm_set1_epi16(static_cast<short>(value))};
 }
-template <>
-ORV_AVX2 inline Avx2Lanes Splat16<Avx2Lanes>(int value) {
-    return {_mm256_set1_epi16(static_cast<short>(value))};
-}
 
 // The low or high 8 bytes of each 128-bit half, widened to 16-bit lanes.
 inline Sse2Lanes WidenLow(Sse2Lanes a) { return {_mm_unpacklo_epi8(a.v, _mm_setzero_si128())}; }
 inline Sse2Lanes WidenHigh(Sse2Lanes a) { return {_mm_unpackhi_epi8(a.v, _mm_setzero_si128())}; }
-ORV_AVX2 inline Avx2Lanes WidenLow(Avx2Lanes a) { return {_mm256_unpacklo_epi8(a.v, _mm256_setzero_si256())}; }
-ORV_AVX2 inline Avx2Lanes WidenHigh(Avx2Lanes a) { return {_mm256_unpackhi_epi8(a.v, _mm256_setzero_si256())}; }
 
 // 16-bit lanes of WidenLow and WidenHigh back to bytes, saturated.
 inline Sse2Lanes Narrow(Sse2Lanes lo, Sse2Lanes hi) { return {_mm_packus_epi16(lo.v, hi.v)}; }
-ORV_AVX2 inline Avx2Lanes Narrow(Avx2Lanes lo, Avx2Lanes hi) { return {_mm256_packus_epi16(lo.v, hi.v)}; }
 
 inline Sse2Lanes Add16(Sse2Lanes a, Sse2Lanes b) { return {_mm_add_epi16(a.v, b.v)}; }
-ORV_AVX2 inline Avx2Lanes Add16(Avx2Lanes a, Avx2Lanes b) { return {_mm256_add_epi16(a.v, b.v)}; }
 
 // The low and the high 16 bits of each 16-bit product, unsigned.
 inline Sse2Lanes MulLow16(Sse2Lanes a, Sse2Lanes b) { return {_mm_mullo_epi16(a.v, b.v)}; }
-ORV_AVX2 inline Avx2Lanes MulLow16(Avx2Lanes a, Avx2Lanes b) { return {_mm256_mullo_epi16(a.v, b.v)}; }
 inline Sse2Lanes MulHigh16(Sse2Lanes a, Sse2Lanes b) { return {_mm_mulhi_epu16(a.v, b.v)}; }
-ORV_AVX2 inline Avx2Lanes MulHigh16(Avx2Lanes a, Avx2Lanes b) { return {_mm256_mulhi_epu16(a.v, b.v)}; }
 
 // floor(x / 255) = ((x + 1) * 257) >> 16 in each 16-bit lane, for x + 1 already
 // formed; exact for x <= 65534.
@@ -97,18 +74,11 @@ template <>
 inline Sse2Lanes ChannelLanes<Sse2Lanes>(uint64_t words) {
     return {_mm_set1_epi64x(static_cast<long long>(words))};
 }
-template <>
-ORV_AVX2 inline Avx2Lanes ChannelLanes<Avx2Lanes>(uint64_t words) {
-    return {_mm256_set1_epi64x(static_cast<long long>(words))};
-}
 
 // The pixel rule's last step, min(255, a + b) per byte, the padding byte
 // cleared.
 inline Sse2Lanes AddClamped(Sse2Lanes a, Sse2Lanes b) {
     return {_mm_and_si128(_mm_adds_epu8(a.v, b.v), _mm_set1_epi32(0x00FFFFFF))};
-}
-ORV_AVX2 inline Avx2Lanes AddClamped(Avx2Lanes a, Avx2Lanes b) {
-    return {_mm256_and_si256(_mm256_adds_epu8(a.v, b.v), _mm256_set1_epi32(0x00FFFFFF))};
 }
 
 }  // namespace orv

@@ -111,6 +111,12 @@ EMSCRIPTEN_KEEPALIVE void orv_resumed() {
     if (g_show) g_show->Resumed();
 }
 
+// The show's frame parts so far, in milliseconds (WebShow::PartsMs), for measuring.
+EMSCRIPTEN_KEEPALIVE const double* orv_parts_ms() {
+    static const double none[5] = {};
+    return g_show ? g_show->PartsMs() : none;
+}
+
 // Why the show did not start or stopped.
 EMSCRIPTEN_KEEPALIVE const char* orv_message() {
     g_text = g_show ? g_show->Message() : std::string();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "show/host.h"
 
@@ -10,8 +11,9 @@ namespace orv {
 // shown again counts the hidden time as one pacing pause, as the hosted saver
 // counts a stop), or a virtual one on which every frame lasts frameMs; the
 // browser's animation callback paces the frames, so PaceFrame waits for
-// nothing on the page's clock. Present hands the changed parts of the primary
-// surface to the page's script, which uploads them to the canvas. A page
+// nothing on the page's clock. Present puts the changed parts of the primary
+// surface in the canvas's byte order into a picture of its own, on which the
+// page's script holds a view, and has the script hand those parts over. A page
 // cannot end its process: ending the program throws ProgramEnded back to the
 // call into the show, which tells the page.
 class WebHost : public Host {
@@ -48,6 +50,9 @@ private:
     double m_hidden = 0;  // page milliseconds left out of the clock
     double m_lastRaw = -1;
     bool m_resumed = false;
+    std::vector<uint32_t> m_canvas;  // RGBA, as the canvas takes it
+    int m_canvasWidth = 0;
+    std::vector<int> m_boxes;
 };
 
 }  // namespace orv

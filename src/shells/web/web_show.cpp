@@ -12,7 +12,7 @@ WebShow::WebShow(int width, int height, int frameMs, MemorySettings settings)
 
 bool WebShow::Start(uint32_t seed) {
     const EmbeddedTitlePicture title;
-    ShowStart start{.title = title, .text = &m_text, .seed = seed, .drawThreads = 1};
+    ShowStart start{.title = title, .text = &m_text, .seed = seed, .drawThreads = 1, .profile = &m_profile};
     start.failed = [this](const char* what) { m_message = std::string("The show stopped: ") + what; };
     m_running = Guarded([&] { m_door.Start(start); });
     if (m_running && m_host.Virtual()) m_host.StartVirtualClock();
@@ -20,7 +20,11 @@ bool WebShow::Start(uint32_t seed) {
 }
 
 bool WebShow::Frame() {
-    return m_running && (m_running = Guarded([this] { m_door.Frame(); }));
+    if (!m_running || !(m_running = Guarded([this] { m_door.Frame(); }))) return false;
+    const int64_t parts[5] = {m_profile.simulationNs, m_profile.drawingNs, m_profile.copyNs, m_profile.fadeNs,
+                              m_profile.presentNs};
+    for (int i = 0; i < 5; ++i) m_partsMs[i] += static_cast<double>(parts[i]) / 1e6;
+    return true;
 }
 
 void WebShow::Resize(int width, int height) {

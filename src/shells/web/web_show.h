@@ -30,6 +30,9 @@ public:
     void Resumed() { m_host.Resumed(); }
 
     const std::string& Message() const { return m_message; }
+    // Milliseconds of wall-clock time in every frame so far: simulation,
+    // drawing, copy (with the fade), fade on its own, present.
+    const double* PartsMs() const { return m_partsMs; }
 
 private:
     template <class Step>
@@ -41,6 +44,8 @@ private:
     FrontDoor m_door;
     std::string m_message;
     bool m_running = false;
+    FrameProfile m_profile;
+    double m_partsMs[5] = {};
 };
 
 }  // namespace orv

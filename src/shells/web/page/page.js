@@ -90,13 +90,14 @@
     return query;
   }
 
-  // ---- Presenting: the changed boxes of the show's XRGB pixels onto the
-  // canvas. The 2D canvas takes them as RGBA, put in order in one pass into
-  // its image and handed over with putImageData. A WebGL 2 texture could take
-  // them straight from the module's memory, a shader putting the channels in
-  // order, but without a graphics processor (the browser drawing WebGL in
-  // software) it costs five times the processor time of the 2D canvas at
-  // 1920 x 1080: it is there behind #webgl2, to measure where there is one.
+  // ---- Presenting: the changed boxes of the show's picture onto the
+  // canvas. The module keeps the picture in the canvas's RGBA order, so the
+  // 2D canvas takes it through an ImageData over the module's memory and
+  // putImageData, the browser's own copy the only one. A WebGL 2 texture could
+  // take it straight from the module's memory too, but without a graphics
+  // processor (the browser drawing WebGL in software) it costs five times the
+  // processor time of the 2D canvas at 1920 x 1080: it is there behind
+  // #webgl2, to measure where there is one.
   function glPresenter(keep) {
     const gl = canvas.getContext('webgl2', {
       alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
@@ -122,7 +123,7 @@
       out vec4 colour;
       void main() {
         vec4 t = texelFetch(pixels, ivec2(int(gl_FragCoord.x), height - 1 - int(gl_FragCoord.y)), 0);
-        colour = vec4(t.b, t.g, t.r, 1.0);
+        colour = vec4(t.rgb, 1.0);
       }`));
     gl.linkProgram(program);
     if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
@@ -170,24 +171,18 @@
   function canvas2dPresenter() {
     const context = canvas.getContext('2d', { alpha: false });
     if (!context) return null;
-    let image = null;
+    let image = null, at = 0;
     return {
       name: '2d',
       present(heap, pixels, w, h, boxes) {
-        if (!image || image.width !== w || image.height !== h) {
-          image = context.createImageData(w, h);
-          boxes = [0, 0, w, h];
+        // The view is made again when the module's memory grows (its old
+        // buffer is then detached) or the picture moves.
+        if (!image || image.width !== w || image.height !== h || image.data.buffer !== heap.buffer || at !== pixels) {
+          image = new ImageData(new Uint8ClampedArray(heap.buffer, pixels, w * h * 4), w, h);
+          at = pixels;
         }
-        const from = new Uint32Array(heap.buffer, pixels, w * h);
-        const to = new Uint32Array(image.data.buffer);
         for (let i = 0; i < boxes.length; i += 4) {
           const [left, top, right, bottom] = [boxes[i], boxes[i + 1], boxes[i + 2], boxes[i + 3]];
-          for (let y = top; y < bottom; ++y) {
-            for (let x = y * w + left, end = y * w + right; x < end; ++x) {
-              const p = from[x];
-              to[x] = 0xff000000 | (p & 0xff) << 16 | (p & 0xff00) | (p >>> 16 & 0xff);
-            }
-          }
           context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
         }
       },
@@ -344,14 +339,15 @@
     }
     // What the page has done, for checks and measurements: frames run, the
     // milliseconds they took (the handing over included), the milliseconds
-    // spent handing pixels to the canvas, and when the first frame was on
+    // spent handing pixels to the canvas (the module's putting them in the
+    // canvas's order included), and when the first frame was on
     // the canvas, in milliseconds from the start of the page's load.
     const counts = { frames: 0, frameMs: 0, presentMs: 0, firstFrameMs: null };
-    Module.presentFrame = (heap, pixels, w, h, boxes) => {
+    Module.presentFrame = (heap, pixels, w, h, boxes, convertMs) => {
       const at = performance.now();
       presenter.present(heap, pixels, w, h, boxes);
       const end = performance.now();
-      counts.presentMs += end - at;
+      counts.presentMs += end - at + convertMs;
       if (counts.firstFrameMs === null) counts.firstFrameMs = end;
     };
     const pauseMs = Module._orv_pause_ms();
@@ -432,6 +428,12 @@
     window.orvandel = {
       presenter: presenter.name,
       counts,
+      // The module's own clock on the frame's parts, in milliseconds so far:
+      // simulation, drawing, copy (with the fade), fade alone, present.
+      parts() {
+        const at = Module._orv_parts_ms() >> 3;
+        return Array.from(Module.HEAPF64.subarray(at, at + 5));
+      },
       // The canvas's pixels as base64 RGBA, top row first, for checking a fixed run.
       canvasPixels() {
         const bytes = presenter.read();
