@@ -2,7 +2,8 @@
 # The display's unit tests compiled to WebAssembly, as the web page's module
 # is (128-bit SIMD under the SSE2 loops), run under node: the SSE2 paths must
 # draw what the plain ones draw there too. A page has no threads, so the tests
-# that start drawing threads are left out.
+# that start drawing threads, or choose them for a machine of several
+# processors, are left out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 "$root/scripts/install-deps" web >/dev/null
@@ -14,4 +15,4 @@ cmake --build "$build" -j "${JOBS:-6}" --target display_test >/dev/null
 cd "$build/tests/display"
 # This emscripten's loader fetches the .wasm through node's fetch when it has one, which takes no file path.
 node --no-experimental-fetch display_test.js --gtest_brief=1 \
-    --gtest_filter='-BandPool.*:BandedCopy.*:BandedDraw.*:BatchedDraw.*:CopyAndFadeLitTiles.MakesWhatTheTwoPassesMake'
+    --gtest_filter='-BandPool.*:ThreadsForWork.*:BandedCopy.*:BandedDraw.*:BatchedDraw.*:CopyAndFadeLitTiles.MakesWhatTheTwoPassesMake'
