@@ -143,13 +143,4 @@ keep_outputs() {
         convert "$WORK/keep-1.png" "$WORK/keep-2.png" +append "$SCREENSHOT_DIR/$1" && echo "   kept $SCREENSHOT_DIR/$1"
 }
 
-# wait_until SECONDS COMMAND...
-wait_until() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        [ "$(date +%s%N)" -gt "$deadline" ] && return 1
-        sleep 0.1
-    done
-}
 ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
