@@ -67,13 +67,24 @@ convert "$TITLE_PICTURE[0]" -background '#F0F0F0' -flatten -crop 256x256+0+0 +re
 "$ORVANDEL" /S & show=$!; PIDS+=("$show")
 wait_for_window Form1 >/dev/null || fail "no show window"
 start=$(date +%s%N)
+seconds_in() { echo $((($(date +%s%N) - start) / 1000000000)); }
 sleep_until() { sleep "$(awk -v s="$start" -v now="$(date +%s%N)" -v t="$1" 'BEGIN { d = t - (now - s) / 1e9; print (d > 0 ? d : 0) }')"; }
 
 sleep_until 3
 shot early
 # The load bar is as long as the last frame's busy milliseconds make it, and
-# a frame done within one tick of the clock draws none; a few more looks.
-for i in 1 2 3 4 5; do shot "early$i"; done
+# a frame done within one tick of the clock draws none: on a fast machine most
+# frames early in the show do. So the bar is looked for until one look finds
+# it, for as long as the show keeps it (35 s of show clock, less the start).
+bar_seen=0 looks=0 best=0
+while [ "$bar_seen" = 0 ] && [ "$(seconds_in)" -lt 30 ]; do
+    import -display "$DISPLAY" -window root -crop 20x1+0+$((SCREEN_H - 3)) +repage "$WORK/bar.png" ||
+        fail "no screenshot of the load bar"
+    looks=$((looks + 1))
+    v=$(share "$WORK/bar.png" 20x1+0+0 "$LOAD_BAR")
+    at_least "$v" "$best" && best=$v
+    at_least "$v" 0.99 && bar_seen=1
+done
 sleep_until 37
 shot late
 kill -0 "$show" 2>/dev/null || fail "the show ended on its own"
@@ -87,12 +98,8 @@ at_least "$v" 0.99 || fail "no angle gauges at the top left ($v of a frame line)
 # shellcheck disable=SC2086
 v=$(least "$WORK/early.png" "$COUNT_BACKGROUND" $COUNT_LINES)
 at_least "$v" 0.99 || fail "no particle count bar at the top ($v of a row of its background)"
-best=0
-for f in early early1 early2 early3 early4 early5; do
-    v=$(share "$WORK/$f.png" 20x1+0+$((SCREEN_H - 3)) "$LOAD_BAR")
-    at_least "$v" "$best" && best=$v
-done
-at_least "$best" 0.99 || fail "no load bar at the bottom left in six looks (at best $best)"
+[ "$bar_seen" = 1 ] || fail "no load bar at the bottom left in $looks looks over 27 s (at best $best)"
+echo "the load bar seen at look $looks"
 n=$(lit "$WORK/early.png" "${SCREEN_W}x$((SCREEN_H - 200))+0+150")
 [ "$n" -ge 200 ] || fail "only $n lit pixels of bursts"
 
