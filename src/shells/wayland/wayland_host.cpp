@@ -1,9 +1,7 @@
 #include "shells/wayland/wayland_host.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include <unistd.h>
 #include <wayland-client.h>
@@ -13,18 +11,7 @@
 
 namespace orv {
 
-int32_t RealWaylandTicks::Now() {
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<int32_t>(static_cast<uint32_t>(ms.count()));
-}
-
-void RealWaylandTicks::Sleep(int milliseconds) {
-    timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
-}
-
-WaylandHost::WaylandHost(WaylandLink& link, LayerSurface& surface, WaylandTicks& ticks, FpsReadout* fps,
+WaylandHost::WaylandHost(WaylandLink& link, LayerSurface& surface, TickSource& ticks, FpsReadout* fps,
                          SingleCopyLock* lock, bool pacesItself, std::function<void()> atDispatch)
     : m_link(link), m_surface(surface), m_ticks(ticks), m_fps(fps), m_lock(lock), m_pacesItself(pacesItself),
       m_atDispatch(std::move(atDispatch)),

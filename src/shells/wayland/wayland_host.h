@@ -6,6 +6,7 @@
 #include "shells/wayland/layer_surface.h"
 #include "shells/wayland/page_ring.h"
 #include "shells/wayland/shm_buffers.h"
+#include "shells/posix/tick_source.h"
 #include "shells/wayland/wayland_link.h"
 #include "shells/x11/fps_readout.h"
 #include "show/frame_profile.h"
@@ -14,25 +15,6 @@
 #include "show/single_copy_lock.h"
 
 namespace orv {
-
-// A Wayland show's time: its tick counter, the pause that ends each frame,
-// and a plain wait. Tests give one that steps like the headless runner's.
-class WaylandTicks {
-public:
-    virtual ~WaylandTicks() = default;
-    virtual int32_t Now() = 0;
-    virtual void PaceFrame() { Sleep(kFramePauseMs); }
-    virtual void Sleep(int milliseconds) = 0;
-    // Start-up is done and the first frame begins.
-    virtual void ShowStarted() {}
-};
-
-// The monotonic clock and real sleeps.
-class RealWaylandTicks : public WaylandTicks {
-public:
-    int32_t Now() override;
-    void Sleep(int milliseconds) override;
-};
 
 // The host seam for a show on one layer surface: the surface's size, in the
 // output's physical pixels, is the display mode (a new size rebuilds the
@@ -45,7 +27,7 @@ public:
     // pacesItself: PaceFrame sleeps; else the caller paces a round of shows.
     // lock: released before the end, or none. atDispatch: the shell's own
     // work at each dispatch point.
-    WaylandHost(WaylandLink& link, LayerSurface& surface, WaylandTicks& ticks, FpsReadout* fps, SingleCopyLock* lock,
+    WaylandHost(WaylandLink& link, LayerSurface& surface, TickSource& ticks, FpsReadout* fps, SingleCopyLock* lock,
                 bool pacesItself, std::function<void()> atDispatch = {});
 
     // Once the show has started: the show whose surfaces follow the surface's size.
@@ -81,7 +63,7 @@ private:
 
     WaylandLink& m_link;
     LayerSurface& m_surface;
-    WaylandTicks& m_ticks;
+    TickSource& m_ticks;
     FpsReadout* m_fps;
     SingleCopyLock* m_lock;
     bool m_pacesItself;

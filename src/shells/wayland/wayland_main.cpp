@@ -129,7 +129,7 @@ private:
 
     std::unique_ptr<WaylandLink> m_link;
     SingleCopyLock& m_lock;
-    RealWaylandTicks m_ticks;
+    MonotonicTickSource m_ticks;
     std::unique_ptr<LayerSurface> m_surface;
     std::vector<std::unique_ptr<LayerSurface>> m_covers;
     WaylandHost* m_host = nullptr;
@@ -252,8 +252,8 @@ private:
 
     const BackgroundOptions& m_options;
     const WaylandRun& m_run;
-    RealWaylandTicks m_realTicks;
-    WaylandTicks& m_ticks;
+    MonotonicTickSource m_realTicks;
+    TickSource& m_ticks;
     const IniSettingsStore m_stored;
     const OverrideSettings m_settings;
     uint32_t m_seed;

@@ -25,7 +25,7 @@ int BackgroundMain(int argc, char** argv);
 // ORVANDEL_SEED), without end; tests give a stepped clock, a seed and a
 // number of frames, after which the last pictures stay.
 struct WaylandRun {
-    WaylandTicks* ticks = nullptr;
+    TickSource* ticks = nullptr;
     std::optional<uint32_t> seed;
     int frames = 0;
 };

@@ -12,26 +12,7 @@
 
 #include "shells/x11/hosted_main.h"
 #include "shells/x11/hosted_signals.h"
-
-namespace {
-
-// The runner's clock: time moves only when the show waits, each frame's
-// pacing lasting a whole frame, and once when the show starts, so that the
-// first frame too lasts frameMs.
-class SteppedTicks : public orv::TickSource {
-public:
-    explicit SteppedTicks(int frameMs) : m_frameMs(frameMs) {}
-    int32_t Now() override { return static_cast<int32_t>(m_now); }
-    void PaceFrame() override { m_now += static_cast<uint32_t>(m_frameMs); }
-    void Sleep(int milliseconds) override { m_now += static_cast<uint32_t>(milliseconds); }
-    void ShowStarted() override { m_now += static_cast<uint32_t>(m_frameMs); }
-
-private:
-    int m_frameMs;
-    uint32_t m_now = 0;
-};
-
-}  // namespace
+#include "support/stepped_ticks.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -45,7 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvandel-hosted-probe: %s\n", parsed.error.c_str());
         return parsed.status;
     }
-    SteppedTicks ticks(std::atoi(argv[3]));
+    orv::SteppedTicks ticks(std::atoi(argv[3]));
     orv::HostedRun run;
     run.ticks = &ticks;
     run.seed = static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10));
