@@ -89,8 +89,10 @@ void FpsReadout::EndPeriod() {
     const int n = m_partFrames;
     m_lines[2] = PartLine("sim", Milliseconds(m_simulationNs, n), "ms");
     m_lines[3] = PartLine("draw", Milliseconds(m_drawingNs, n), "ms");
-    m_lines[4] = PartLine("fade", Milliseconds(m_fadeNs, n), Share(m_fadedTiles, m_tiles));
-    m_lines[5] = PartLine("copy", Milliseconds(m_copyNs, n), Share(m_copiedTiles, m_tiles));
+    // Tiles faded in no time of the fade's own: the fade went in the copy's pass.
+    const bool fadeInCopy = m_fadeNs == 0 && m_fadedTiles > 0;
+    m_lines[4] = PartLine("fade", fadeInCopy ? "+cp" : Milliseconds(m_fadeNs, n), Share(m_fadedTiles, m_tiles));
+    m_lines[5] = PartLine(fadeInCopy ? "cp+f" : "copy", Milliseconds(m_copyNs, n), Share(m_copiedTiles, m_tiles));
     m_lines[6] = PartLine("put", Milliseconds(m_presentNs, n), "ms");
     m_partFrames = 0;
     m_simulationNs = m_drawingNs = m_fadeNs = m_copyNs = m_presentNs = 0;

@@ -46,11 +46,18 @@ TEST(FpsReadout, AveragesTheFramesPartsOverEachPeriod) {
          4,
          1000,
          {"FPS: 4.0", "Load: 0%", "sim    -- ms", "draw   -- ms", "fade   -- --", "copy   -- --", "put    -- ms"}},
-        {{Parts(0, 1'000'000, 0, 0, 0, 40, 40, 40), Parts(0, 3'000'000, 0, 0, 0, 40, 0, 40),
-          Parts(0, 2'000'000, 0, 0, 0, 40, 0, 40)},
+        // The fade in the copy's pass: its time is the copy's.
+        {{Parts(0, 1'000'000, 0, 600'000, 0, 40, 40, 40), Parts(0, 3'000'000, 0, 500'000, 0, 40, 0, 40),
+          Parts(0, 2'000'000, 0, 400'000, 0, 40, 0, 40)},
          3,
          500,
-         {"FPS: 3.0", "Load: 50%", "sim  0.00 ms", "draw 2.00 ms", "fade 0.00 33%", "copy 0.00 100%", "put  0.00 ms"}},
+         {"FPS: 3.0", "Load: 50%", "sim  0.00 ms", "draw 2.00 ms", "fade  +cp 33%", "cp+f 0.50 100%",
+          "put  0.00 ms"}},
+        // Nothing lit: no fade at all.
+        {{Parts(0, 1'000'000, 0, 0, 0, 40, 0, 0)},
+         1,
+         990,
+         {"FPS: 1.0", "Load: 1%", "sim  0.00 ms", "draw 1.00 ms", "fade 0.00 0%", "copy 0.00 0%", "put  0.00 ms"}},
     };
     NoText text;
     FpsReadout readout(text);
