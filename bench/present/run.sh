@@ -35,6 +35,7 @@
 # flushes the whole window).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
 bin=$here/../../build/release/bin/orvandel
 size=1920x1080
 runs=3
@@ -91,15 +92,9 @@ mkdir -p "$work/config"
 # A lock directory of its own, so that no other copy of the show on this
 # machine makes ours end at once.
 mkdir -m 700 "$work/runtime"
-{
-    echo "[Option]"
-    for s in ${settings[@]+"${settings[@]}"}; do echo "$s"; done
-} > "$work/config/Orvandel.ini"
+write_settings "$work/config/Orvandel.ini" ${settings[@]+"${settings[@]}"}
 
 ticks=$(getconf CLK_TCK)
-# Processor time of a process, user and system, in clock ticks.
-cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
-counter() { od -An -t u8 -j "${2:-0}" -N 8 "$1" | tr -d ' '; }
 # Frames presented so far: the show's own count, else the puts that ask for word.
 frames_now() {
     local f
@@ -193,16 +188,4 @@ for r in $(seq 1 "$runs"); do
     read -r fps c x s peak src ppf <<<"$line"
     printf "%-6s %8s %12s %12s %12s %8s  (%s; %s)\n" "$r" "$fps" "$c" "$x" "$s" "$peak" "$src" "$ppf"
 done
-printf '%s\n' "${results[@]}" | awk '
-    { for (i = 1; i <= 5; i++) v[i, NR] = $i }
-    END {
-        n = NR
-        for (i = 1; i <= 5; i++) {
-            for (a = 1; a <= n; a++) s[a] = v[i, a]
-            for (a = 1; a <= n; a++) for (b = a + 1; b <= n; b++) if (s[b] < s[a]) { t = s[a]; s[a] = s[b]; s[b] = t }
-            med[i] = n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
-            lo[i] = s[1]
-        }
-        printf "%-6s %8.1f %12.3f %12.3f %12.3f %8.0f\n", "median", med[1], med[2], med[3], med[4], med[5]
-        printf "%-6s %8.1f %12.3f %12.3f %12.3f %8.0f\n", "min", lo[1], lo[2], lo[3], lo[4], lo[5]
-    }'
+printf '%s\n' "${results[@]}" | summarize '%-6s %8.1f %12.3f %12.3f %12.3f %8.0f\n'

@@ -15,6 +15,7 @@
 # the compositor and the show, and takes it away again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
 bin=$here/../../build/release/bin/orvandel
 compositor=sway
 size=1920x1080
@@ -58,10 +59,7 @@ trap cleanup EXIT
 
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
-{
-    echo "[Option]"
-    for s in ${settings[@]+"${settings[@]}"}; do echo "$s"; done
-} >"$work/config/Orvandel.ini"
+write_settings "$work/config/Orvandel.ini" ${settings[@]+"${settings[@]}"}
 cat >"$work/sway.conf" <<CONF
 xwayland disable
 output HEADLESS-1 mode ${w}x$h position 0 0
@@ -80,8 +78,6 @@ as_user() {
 }
 
 ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
-counter() { od -An -t u8 -N 8 "$1" | tr -d ' '; }
 
 one_run() {
     rm -f "$work"/runtime/wayland-*
@@ -133,16 +129,4 @@ for r in $(seq 1 "$runs"); do
     read -r fps c x s <<<"$line"
     printf "%-6s %8s %12s %14s %12s\n" "$r" "$fps" "$c" "$x" "$s"
 done
-printf '%s\n' "${results[@]}" | awk '
-    { for (i = 1; i <= 4; i++) v[i, NR] = $i }
-    END {
-        n = NR
-        for (i = 1; i <= 4; i++) {
-            for (a = 1; a <= n; a++) s[a] = v[i, a]
-            for (a = 1; a <= n; a++) for (b = a + 1; b <= n; b++) if (s[b] < s[a]) { t = s[a]; s[a] = s[b]; s[b] = t }
-            med[i] = n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
-            lo[i] = s[1]
-        }
-        printf "%-6s %8.1f %12.3f %14.3f %12.3f\n", "median", med[1], med[2], med[3], med[4]
-        printf "%-6s %8.1f %12.3f %14.3f %12.3f\n", "min", lo[1], lo[2], lo[3], lo[4]
-    }'
+printf '%s\n' "${results[@]}" | summarize '%-6s %8.1f %12.3f %14.3f %12.3f\n'
