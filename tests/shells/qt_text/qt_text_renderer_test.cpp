@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "display/raster/tile_copy.h"
+#include "support/text_extent.h"
 
 namespace orv {
 namespace {
@@ -14,26 +15,8 @@ namespace {
 const FontSpec kShowFont{"ＭＳ ゴシック", 9, true, 128};
 constexpr uint32_t kFore = 0xC0C0FF;  // GDI: red 0xFF, green 0xC0, blue 0xC0
 
-struct Extent {
-    int changed = 0, left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    bool onlyFore = true;
-};
-
-Extent Measure(const Surface& s, uint32_t background) {
-    Extent e;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x) {
-            const uint32_t p = s.Pixel(x, y);
-            if (p == background) continue;
-            ++e.changed;
-            e.onlyFore = e.onlyFore && p == GdiToPixel(kFore);
-            e.left = std::min(e.left, x);
-            e.top = std::min(e.top, y);
-            e.right = std::max(e.right, x);
-            e.bottom = std::max(e.bottom, y);
-        }
-    return e;
-}
+// What the renderer changed on a surface of that background.
+TextExtent Measure(const Surface& s, uint32_t background) { return MeasureText(s, background, GdiToPixel(kFore)); }
 
 class QtText : public ::testing::Test {
 protected:
@@ -91,7 +74,7 @@ TEST(QtTextTiles, TextLightsTheTilesItCrosses) {
 
 TEST_F(QtText, JapaneseTextInTheForeColourFromItsTopLeftCorner) {
     surface.DrawText(20, 10, "視点移動中", false);
-    const Extent e = Measure(surface, 0x102030);
+    const TextExtent e = Measure(surface, 0x102030);
     EXPECT_GT(e.changed, 60);  // five full-width characters
     EXPECT_TRUE(e.onlyFore);
     EXPECT_GE(e.left, 20);
@@ -106,9 +89,9 @@ TEST_F(QtText, JapaneseTextInTheForeColourFromItsTopLeftCorner) {
 
 TEST_F(QtText, LatinTextAndTheCurrentPosition) {
     surface.DrawText(4, 30, "AB", false);
-    const Extent first = Measure(surface, 0x102030);
+    const TextExtent first = Measure(surface, 0x102030);
     surface.DrawText(0, 0, "CD", true);
-    const Extent both = Measure(surface, 0x102030);
+    const TextExtent both = Measure(surface, 0x102030);
     EXPECT_TRUE(both.onlyFore);
     EXPECT_GT(both.right, first.right + 8);  // the second pair follows the first on its line
     EXPECT_EQ(both.top, first.top);
@@ -118,7 +101,7 @@ TEST_F(QtText, ClippedAtTheSurfaceEdges) {
     surface.DrawText(-8, -5, "視点移動中", false);
     surface.DrawText(150, 40, "視点移動中", false);
     surface.DrawText(INT_MAX, INT_MIN, "視点", false);
-    const Extent e = Measure(surface, 0x102030);
+    const TextExtent e = Measure(surface, 0x102030);
     EXPECT_TRUE(e.onlyFore);
     EXPECT_GT(e.changed, 10);
     EXPECT_EQ(e.left, 0);

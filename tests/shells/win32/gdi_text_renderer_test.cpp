@@ -5,28 +5,10 @@
 #include <climits>
 
 #include "show/caption.h"
+#include "support/text_extent.h"
 
 namespace orv {
 namespace {
-
-struct Extent {
-    int changed = 0, left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    bool onlyFore = true;
-};
-
-Extent Measure(const Surface& s, uint32_t background, uint32_t fore) {
-    Extent e;
-    for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x) {
-            const uint32_t p = s.Pixel(x, y);
-            if (p == background) continue;
-            ++e.changed;
-            e.onlyFore = e.onlyFore && p == fore;
-            e.left = std::min(e.left, x), e.top = std::min(e.top, y);
-            e.right = std::max(e.right, x), e.bottom = std::max(e.bottom, y);
-        }
-    return e;
-}
 
 class GdiText : public ::testing::Test {
 protected:
@@ -42,7 +24,7 @@ protected:
 
 TEST_F(GdiText, TheCaptionInTheForeColourFromItsTopLeftCorner) {
     surface.DrawText(20, 10, kViewMotionText, false);
-    const Extent e = Measure(surface, 0x102030, GdiToPixel(kCaptionColour));
+    const TextExtent e = MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour));
     EXPECT_GT(e.changed, 60);  // five full-width characters
     EXPECT_TRUE(e.onlyFore);
     EXPECT_GE(e.left, 20);
@@ -71,19 +53,19 @@ TEST_F(GdiText, ClippedAtTheEdgesAndNothingFarAway) {
             for (int px = 0; px < surface.Width(); ++px)
                 differing += surface.Pixel(px, py) != large.Pixel(px + kMargin, py + kMargin);
         EXPECT_EQ(differing, 0) << x << "," << y;
-        EXPECT_GT(Measure(surface, 0x102030, GdiToPixel(kCaptionColour)).changed, 0) << x << "," << y;
+        EXPECT_GT(MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour)).changed, 0) << x << "," << y;
     }
     SetUp();
     for (const auto& [x, y] : {std::pair{INT32_MAX - 5, 0}, std::pair{INT32_MIN, INT32_MIN}, std::pair{0, 1 << 24}})
         surface.DrawText(x, y, kViewMotionText, false);
-    EXPECT_EQ(Measure(surface, 0x102030, GdiToPixel(kCaptionColour)).changed, 0);
+    EXPECT_EQ(MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour)).changed, 0);
 }
 
 TEST_F(GdiText, TheCurrentPositionFollowsTheText) {
     surface.DrawText(4, 30, "AB", false);
-    const Extent first = Measure(surface, 0x102030, GdiToPixel(kCaptionColour));
+    const TextExtent first = MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour));
     surface.DrawText(0, 0, "CD", true);
-    const Extent both = Measure(surface, 0x102030, GdiToPixel(kCaptionColour));
+    const TextExtent both = MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour));
     EXPECT_GT(both.right, first.right + 8);
     EXPECT_EQ(both.top, first.top);
 }
