@@ -125,15 +125,16 @@ struct Twins {
     Device singleDevice{single}, bandedDevice{banded};
 };
 
-TEST(ScreenThreadsFor, OneUpToHalf4kTwoUpTo4kThenOneFor4kEach) {
+TEST(ScreenThreadsFor, OneUpToHalf4kThenOnePerQuarterOf4kUpToFourThenOnePer4k) {
     const int processors = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     EXPECT_EQ(ScreenThreadsFor(1024, 768), 1);
     EXPECT_EQ(ScreenThreadsFor(1920, 1080), 1);
     EXPECT_EQ(ScreenThreadsFor(2560, 1600), 1);
-    EXPECT_EQ(ScreenThreadsFor(3440, 1440), std::min(2, processors));
-    EXPECT_EQ(ScreenThreadsFor(3840, 2160), std::min(2, processors));
-    EXPECT_EQ(ScreenThreadsFor(5120, 2880), std::min(2, processors));
+    EXPECT_EQ(ScreenThreadsFor(3440, 1440), std::min(3, processors));
+    EXPECT_EQ(ScreenThreadsFor(3840, 2160), std::min(4, processors));
+    EXPECT_EQ(ScreenThreadsFor(5120, 2880), std::min(4, processors));
     EXPECT_EQ(ScreenThreadsFor(7680, 4320), std::min(4, processors));
+    EXPECT_EQ(ScreenThreadsFor(15360, 4320), std::min(8, processors));
     EXPECT_EQ(ScreenThreadsFor(16384, 16384), std::min(8, processors));
     EXPECT_EQ(ScreenThreadsFor(0, 0), 1);
 }
@@ -146,10 +147,11 @@ TEST(ThreadsForWork, OneFor400LiveParticlesOnScreensOfSeveralThreads) {
         {1920, 1080, 0, 8, 1},
         {1920, 1080, 2048, 8, 1},        // one thread's screen, even with the table full
         {3840, 2160, 340, 8, s4k},       // the default setting keeps the screen's threads
-        {3840, 2160, 800, 8, s4k},
-        {3840, 2160, 801, 8, std::max(3, s4k)},
-        {3840, 2160, 1100, 8, std::max(3, s4k)},  // O1 = 5
+        {3840, 2160, 1100, 8, s4k},      // and so does O1 = 5
+        {3840, 2160, 1600, 8, std::max(4, s4k)},
+        {3840, 2160, 1601, 8, std::max(5, s4k)},
         {3840, 2160, 2048, 8, std::max(6, s4k)},
+        {3440, 1440, 1100, 8, std::max(3, ScreenThreadsFor(3440, 1440))},
         {3840, 2160, 2048, 3, 3},        // no more than there are
         {3840, 2160, -5, 8, s4k},
         {640, 480, 100000, 0, 1},

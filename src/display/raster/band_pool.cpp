@@ -71,7 +71,10 @@ void BandPool::Work(int thread) {
 int ScreenThreadsFor(int width, int height) {
     constexpr long long k4k = 3840LL * 2160;
     const long long pixels = static_cast<long long>(std::max(width, 1)) * std::max(height, 1);
-    const long long wanted = pixels * 2 <= k4k ? 1 : std::max((pixels + k4k - 1) / k4k, 2LL);
+    // Above half a 4K screen: one thread per quarter of one, four at most, then
+    // one per 4K screen's worth.
+    const long long quarters = std::min((4 * pixels + k4k - 1) / k4k, 4LL);
+    const long long wanted = pixels * 2 <= k4k ? 1 : std::max(quarters, (pixels + k4k - 1) / k4k);
     const long long processors = std::max(1u, std::thread::hardware_concurrency());
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::min<long long>(processors, 8)));
 }

@@ -105,22 +105,25 @@ inline int BandsFor(int threads, int64_t rows, int minRows) {
 }
 
 // The threads a screen of width x height needs for any frame: one up to
-// half a 3840 x 2160 screen's pixels, two up to a whole one, then one for
-// every 4K screen's worth of pixels; at most one per processor and at most
-// eight. The threads share the sprites of a frame and its large polygons,
-// and the rows of tiles of the copy to the screen and of the fade. Chosen as
-// measured: at 1080p a second thread costs more processor time than it
-// saves in waiting, in the show at 4K it saves more than it costs, and at 8K
-// eight threads cost several times what they save over four.
+// half a 3840 x 2160 screen's pixels, then one for every quarter of a 4K
+// screen's pixels up to four (a 4K screen four), then one for every 4K
+// screen's worth; at most one per processor and at most eight. The threads
+// share the sprites of a frame and its large polygons, and the rows of tiles
+// of the copy to the screen and of the fade. Chosen as measured: at 1080p a
+// second thread costs more processor time than it saves in waiting; in the
+// show at 4K two threads fell behind the pace (84.5-85.2 frames a second)
+// where four keep closer to it (88.6-89.3), for about a tenth more
+// processor time; at 8K eight threads cost several times what they save
+// over four.
 int ScreenThreadsFor(int width, int height);
 
 // The threads a frame uses, from its work as well: on a screen of more than
 // one thread, one for every kParticlesPerThread live particles (the sprites
 // its drawing holds and shares, the part that did not keep the pace), never
-// fewer than the screen's, at most most. On the screen's rule alone the
+// fewer than the screen's, at most most. At 4K the screen's four cover the
 // busiest setting (O1 = 5, about 1100 live particles against about 340 by
-// default) sat on two threads at 4K and fell behind the pace; the lit tiles
-// would not tell the two apart (about 3100 in both). A screen of one thread
+// default); a fuller table gets more. The lit tiles would not tell the
+// settings apart (about 3100 in both). A screen of one thread
 // keeps it: at 1080p a busy frame takes about 1 ms on one thread, within
 // the pace, and a second thread cost more processor time than it saved.
 inline constexpr int kParticlesPerThread = 400;
