@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdint>
 
+#include <gtest/gtest.h>
+
 #include "display/api/surface.h"
+#include "show/caption.h"
 
 namespace orv {
 
@@ -28,5 +31,24 @@ inline TextExtent MeasureText(const Surface& s, uint32_t background, uint32_t fo
         }
     return e;
 }
+
+// A surface of one background set to draw the show's caption (its face and
+// colour) through Renderer, and what the renderer changed on it.
+template <class Renderer>
+class CaptionText : public ::testing::Test {
+protected:
+    static constexpr uint32_t kBackground = 0x102030;
+
+    void SetUp() override {
+        surface.SetTextRenderer(&renderer);
+        surface.SetForeColor(kCaptionColour);
+        surface.SetFont(kCaptionFont);
+        surface.BltColorFill(InRect(0, 0, surface.Width(), surface.Height()), kBackground);
+    }
+    TextExtent Measure() const { return MeasureText(surface, kBackground, GdiToPixel(kCaptionColour)); }
+
+    Renderer renderer;
+    Surface surface{160, 48};
+};
 
 }  // namespace orv

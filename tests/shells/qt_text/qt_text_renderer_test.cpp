@@ -11,32 +11,15 @@
 namespace orv {
 namespace {
 
-// The show's caption settings: pale red, the window's Japanese face.
-const FontSpec kShowFont{"ＭＳ ゴシック", 9, true, 128};
-constexpr uint32_t kFore = 0xC0C0FF;  // GDI: red 0xFF, green 0xC0, blue 0xC0
-
-// What the renderer changed on a surface of that background.
-TextExtent Measure(const Surface& s, uint32_t background) { return MeasureText(s, background, GdiToPixel(kFore)); }
-
-class QtText : public ::testing::Test {
-protected:
-    void SetUp() override {
-        surface.SetTextRenderer(&renderer);
-        surface.SetForeColor(kFore);
-        surface.SetFont(kShowFont);
-        surface.BltColorFill(InRect(0, 0, surface.Width(), surface.Height()), 0x102030);
-    }
-    QtTextRenderer renderer;
-    Surface surface{160, 48};
-};
+using QtText = CaptionText<QtTextRenderer>;
 
 TEST_F(QtText, TheShowsFaceNamesMapToIpaGothic) {
     QtTextRenderer text;
-    EXPECT_EQ(QFontInfo(QtTextRenderer::FontFor(kShowFont)).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(QFontInfo(QtTextRenderer::FontFor(kCaptionFont)).family(), QStringLiteral("IPAGothic"));
     EXPECT_EQ(QFontInfo(QtTextRenderer::FontFor(FontSpec{"ＭＳ Ｐゴシック", 9, false, 128})).family(),
               QStringLiteral("IPAPGothic"));
-    EXPECT_EQ(QtTextRenderer::FontFor(kShowFont).pixelSize(), 12);
-    EXPECT_TRUE(QtTextRenderer::FontFor(kShowFont).bold());
+    EXPECT_EQ(QtTextRenderer::FontFor(kCaptionFont).pixelSize(), 12);
+    EXPECT_TRUE(QtTextRenderer::FontFor(kCaptionFont).bold());
 }
 
 // Text reaches the pixels directly, so it reports what it wrote: every tile
@@ -47,8 +30,8 @@ TEST(QtTextTiles, TextLightsTheTilesItCrosses) {
     QtTextRenderer renderer;
     Surface s(3 * T + 8, 2 * T + 13);
     s.SetTextRenderer(&renderer);
-    s.SetForeColor(kFore);
-    s.SetFont(kShowFont);
+    s.SetForeColor(kCaptionColour);
+    s.SetFont(kCaptionFont);
     s.SetTileSkipping(true);
     TileMap& tiles = s.Tiles();
     for (int r = 0; r < tiles.Rows(); ++r)
@@ -74,7 +57,7 @@ TEST(QtTextTiles, TextLightsTheTilesItCrosses) {
 
 TEST_F(QtText, JapaneseTextInTheForeColourFromItsTopLeftCorner) {
     surface.DrawText(20, 10, "視点移動中", false);
-    const TextExtent e = Measure(surface, 0x102030);
+    const TextExtent e = Measure();
     EXPECT_GT(e.changed, 60);  // five full-width characters
     EXPECT_TRUE(e.onlyFore);
     EXPECT_GE(e.left, 20);
@@ -89,9 +72,9 @@ TEST_F(QtText, JapaneseTextInTheForeColourFromItsTopLeftCorner) {
 
 TEST_F(QtText, LatinTextAndTheCurrentPosition) {
     surface.DrawText(4, 30, "AB", false);
-    const TextExtent first = Measure(surface, 0x102030);
+    const TextExtent first = Measure();
     surface.DrawText(0, 0, "CD", true);
-    const TextExtent both = Measure(surface, 0x102030);
+    const TextExtent both = Measure();
     EXPECT_TRUE(both.onlyFore);
     EXPECT_GT(both.right, first.right + 8);  // the second pair follows the first on its line
     EXPECT_EQ(both.top, first.top);
@@ -101,7 +84,7 @@ TEST_F(QtText, ClippedAtTheSurfaceEdges) {
     surface.DrawText(-8, -5, "視点移動中", false);
     surface.DrawText(150, 40, "視点移動中", false);
     surface.DrawText(INT_MAX, INT_MIN, "視点", false);
-    const TextExtent e = Measure(surface, 0x102030);
+    const TextExtent e = Measure();
     EXPECT_TRUE(e.onlyFore);
     EXPECT_GT(e.changed, 10);
     EXPECT_EQ(e.left, 0);

@@ -10,21 +10,11 @@
 namespace orv {
 namespace {
 
-class GdiText : public ::testing::Test {
-protected:
-    void SetUp() override {
-        surface.SetTextRenderer(&renderer);
-        surface.SetForeColor(kCaptionColour);
-        surface.SetFont(kCaptionFont);
-        surface.BltColorFill(InRect(0, 0, surface.Width(), surface.Height()), 0x102030);
-    }
-    GdiTextRenderer renderer;
-    Surface surface{160, 48};
-};
+using GdiText = CaptionText<GdiTextRenderer>;
 
 TEST_F(GdiText, TheCaptionInTheForeColourFromItsTopLeftCorner) {
     surface.DrawText(20, 10, kViewMotionText, false);
-    const TextExtent e = MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour));
+    const TextExtent e = Measure();
     EXPECT_GT(e.changed, 60);  // five full-width characters
     EXPECT_TRUE(e.onlyFore);
     EXPECT_GE(e.left, 20);
@@ -45,7 +35,7 @@ TEST_F(GdiText, ClippedAtTheEdgesAndNothingFarAway) {
     for (const auto& [x, y] : {std::pair{-30, -6}, std::pair{150, 40}, std::pair{-55, 44}, std::pair{100, -9}}) {
         SetUp();
         Surface large(surface.Width() + 2 * kMargin, surface.Height() + 2 * kMargin);
-        large.BltColorFill(InRect(0, 0, large.Width(), large.Height()), 0x102030);
+        large.BltColorFill(InRect(0, 0, large.Width(), large.Height()), kBackground);
         surface.DrawText(x, y, kViewMotionText, false);
         renderer.DrawText(large, x + kMargin, y + kMargin, kViewMotionText, kCaptionFont, GdiToPixel(kCaptionColour));
         int differing = 0;
@@ -53,19 +43,19 @@ TEST_F(GdiText, ClippedAtTheEdgesAndNothingFarAway) {
             for (int px = 0; px < surface.Width(); ++px)
                 differing += surface.Pixel(px, py) != large.Pixel(px + kMargin, py + kMargin);
         EXPECT_EQ(differing, 0) << x << "," << y;
-        EXPECT_GT(MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour)).changed, 0) << x << "," << y;
+        EXPECT_GT(Measure().changed, 0) << x << "," << y;
     }
     SetUp();
     for (const auto& [x, y] : {std::pair{INT32_MAX - 5, 0}, std::pair{INT32_MIN, INT32_MIN}, std::pair{0, 1 << 24}})
         surface.DrawText(x, y, kViewMotionText, false);
-    EXPECT_EQ(MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour)).changed, 0);
+    EXPECT_EQ(Measure().changed, 0);
 }
 
 TEST_F(GdiText, TheCurrentPositionFollowsTheText) {
     surface.DrawText(4, 30, "AB", false);
-    const TextExtent first = MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour));
+    const TextExtent first = Measure();
     surface.DrawText(0, 0, "CD", true);
-    const TextExtent both = MeasureText(surface, 0x102030, GdiToPixel(kCaptionColour));
+    const TextExtent both = Measure();
     EXPECT_GT(both.right, first.right + 8);
     EXPECT_EQ(both.top, first.top);
 }
