@@ -35,6 +35,30 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# make_test_user NAME HOME: an unprivileged user of the test's own (root makes
+# it), for programs that will not run as root; its home HOME lies in the
+# test's folder, with a private runtime folder HOME/runtime.
+make_test_user() {
+    chmod 755 "$WORK"
+    useradd -M -d "$2" -s /bin/sh "$1" || fail "cannot make the user $1"
+    mkdir -p "$2/runtime"
+    chmod 700 "$2/runtime"
+    chown -R "$1:" "$2"
+}
+
+# end_test_user NAME PID...: ends those of the processes that are this
+# shell's children, then whatever the user still runs (what they started),
+# and takes the user away.
+end_test_user() {
+    local user=$1 p
+    shift
+    for p in "$@"; do ours "$p" && kill "$p" 2>/dev/null || true; done
+    sleep 0.2
+    pkill -KILL -u "$user" 2>/dev/null || true
+    sleep 0.2
+    userdel "$user" 2>/dev/null || true
+}
+
 # A display of its own even when another test starts one at the same moment:
 # Xvfb picks a free number itself and reports it once it is ready. Further
 # arguments go to Xvfb.

@@ -12,18 +12,11 @@ MONITOR_W=1024
 MONITOR_H=768
 HOST_USER=orv-e2e-$$
 HOST_HOME=$WORK/home
-chmod 755 "$WORK"
-useradd -M -d "$HOST_HOME" -s /bin/sh "$HOST_USER" || fail "cannot make the user $HOST_USER"
-mkdir -p "$HOST_HOME" "$HOST_HOME/runtime"
-chmod 700 "$HOST_HOME/runtime"
-chown -R "$HOST_USER:" "$HOST_HOME"
+make_test_user "$HOST_USER" "$HOST_HOME"
 HOST_PIDS=()
 
 end_real_host() {
-    for p in "${HOST_PIDS[@]}"; do ours "$p" && kill "$p" 2>/dev/null || true; done
-    pkill -KILL -u "$HOST_USER" 2>/dev/null || true
-    sleep 0.2
-    userdel "$HOST_USER" 2>/dev/null || true
+    end_test_user "$HOST_USER" "${HOST_PIDS[@]}"
     cleanup
 }
 trap end_real_host EXIT

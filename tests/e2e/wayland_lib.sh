@@ -17,23 +17,15 @@ OUTPUT_W=800
 OUTPUT_H=600
 WL_USER=orv-wl-$$
 WL_HOME=$WORK/home
-chmod 755 "$WORK"
-useradd -M -d "$WL_HOME" -s /bin/sh "$WL_USER" || fail "cannot make the user $WL_USER"
-mkdir -p "$WL_HOME/runtime" "$WL_HOME/.config"
-chmod 700 "$WL_HOME/runtime"
-chown -R "$WL_USER:" "$WL_HOME"
+mkdir -p "$WL_HOME/.config"
+make_test_user "$WL_USER" "$WL_HOME"
 WL_PIDS=()
 WAYLAND_NAME=
 SWAY_SOCK=
 
 end_wayland() {
-    local p
-    for p in "${WL_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-    sleep 0.2
     # What the clients started (the terminal's shell) goes with the user.
-    pkill -KILL -u "$WL_USER" 2>/dev/null || true
-    sleep 0.2
-    userdel "$WL_USER" 2>/dev/null || true
+    end_test_user "$WL_USER" "${WL_PIDS[@]}"
     cleanup
 }
 trap end_wayland EXIT
