@@ -14,6 +14,7 @@
 #include <wayland-client.h>
 #include <QGuiApplication>
 
+#include "shells/posix/process_end.h"
 #include "shells/posix/settings_store.h"
 #include "shells/qt_text/qt_text_renderer.h"
 #include "shells/qt_text/text_only_start.h"
@@ -24,12 +25,6 @@
 namespace orv {
 
 namespace {
-
-[[noreturn]] void EndWith(int status, const std::string& line) {
-    std::fprintf(stderr, "orvandel: %s\n", line.c_str());
-    std::fflush(nullptr);
-    _exit(status);
-}
 
 void TellFailure(const char* what) { std::fprintf(stderr, "orvandel: the show failed: %s\n", what); }
 
@@ -42,7 +37,7 @@ public:
 
     [[noreturn]] void Run(char* programName) {
         WaylandOutput* chosen = Choose();
-        if (!chosen) EndWith(1, "the Wayland compositor announces no output");
+        if (!chosen) EndWithLine(1, "the Wayland compositor announces no output");
         for (const auto& o : m_link->Outputs()) {
             auto surface = std::make_unique<LayerSurface>(*m_link, *o, LayerSurface::Layer::Overlay);
             if (o.get() == chosen)
@@ -67,7 +62,7 @@ public:
             show.Start({.title = EmbeddedTitlePicture(), .text = &text, .seed = ShowSeed(), .failed = TellFailure});
         } catch (const std::exception& e) {
             m_lock.Release();
-            EndWith(1, std::string("run-time error: ") + e.what());
+            EndWithLine(1, std::string("run-time error: ") + e.what());
         }
         host.Attach(show);
         show.Run();
@@ -149,10 +144,10 @@ public:
         try {
             m_link = std::make_unique<WaylandLink>(false);
         } catch (const WaylandError& e) {
-            EndWith(1, e.what());
+            EndWithLine(1, e.what());
         }
         if (!m_link->HasLayerShell())
-            EndWith(1, "the Wayland compositor offers no layer-shell (zwlr_layer_shell_v1) for --background");
+            EndWithLine(1, "the Wayland compositor offers no layer-shell (zwlr_layer_shell_v1) for --background");
         m_link->SetEvents(this);
 
         StartQtForText();
@@ -164,7 +159,7 @@ public:
         for (const auto& o : m_link->Outputs()) m_waiting.push_back(o.get());
         StartWaiting();
         if (m_shows.empty())
-            EndWith(1, m_options.output.empty() ? "the Wayland compositor announces no output"
+            EndWithLine(1, m_options.output.empty() ? "the Wayland compositor announces no output"
                                                 : "no output is named \"" + m_options.output + "\"");
         m_ticks.ShowStarted();
         for (int frame = 0; m_run.frames == 0 || frame < m_run.frames; ++frame) {
@@ -237,7 +232,7 @@ private:
                               .profile = one->host->Profile(),
                               .failed = TellFailure});
         } catch (const std::exception& e) {
-            EndWith(1, std::string("the show failed: ") + e.what());
+            EndWithLine(1, std::string("the show failed: ") + e.what());
         }
         one->host->Attach(*one->show);
         ++m_started;
@@ -264,24 +259,11 @@ private:
     std::vector<WaylandOutput*> m_waiting;
 };
 
-// Nothing is left to tidy: the compositor drops our surfaces and buffers with
-// the connection. The process dies at once by the signal that asked, as the
-// hosted saver does and as the convention is: the default action back, the
-// signal raised again (held until the handler returns, then taken), so that
-// the lock screen or host sees an end by that signal.
-void EndAtOnce(int signal) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
-    raise(signal);
-}
-
 }  // namespace
 
 void InstallBackgroundSignals() {
     struct sigaction action {};
-    action.sa_handler = EndAtOnce;
+    action.sa_handler = DieBySignal;  // the compositor drops our surfaces with the connection
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);

@@ -12,6 +12,7 @@
 
 #include "shells/qt_text/qt_text_renderer.h"
 #include "shells/qt_text/text_only_start.h"
+#include "shells/posix/process_end.h"
 #include "shells/posix/settings_store.h"
 #include "shells/x11/hosted_host.h"
 #include "shells/x11/hosted_signals.h"
@@ -20,22 +21,12 @@
 
 namespace orv {
 
-namespace {
-
-[[noreturn]] void EndWith(int status, const std::string& line) {
-    std::fprintf(stderr, "orvandel: %s\n", line.c_str());
-    std::fflush(nullptr);
-    _exit(status);
-}
-
-}  // namespace
-
 void RunHostedShow(const HostedOptions& options, const HostedRun& run, char* programName) {
     std::unique_ptr<WindowFollower> window;
     try {
         window = std::make_unique<WindowFollower>(options.window.id);
     } catch (const HostedError& e) {
-        EndWith(1, e.what());
+        EndWithLine(1, e.what());
     }
 
     StartQtForText();
