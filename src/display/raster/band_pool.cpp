@@ -41,21 +41,34 @@ void BandPool::TakeBands(int thread) {
 }
 
 void BandPool::RunBands(int bands, Trampoline call, const void* job) {
-    const int helpers = std::min(m_using - 1, bands - 1);
-    if (helpers <= 0) {
+    // Without helpers the pool's own state stays untouched: Serial() serves
+    // callers on many threads at once.
+    if (std::min(m_using - 1, bands - 1) <= 0) {
         for (int band = 0; band < bands; ++band) call(job, band, 0);
         return;
     }
+    StartBands(bands, call, job);
+    Join();
+}
+
+void BandPool::StartBands(int bands, Trampoline call, const void* job) {
     m_call = call;
     m_job = job;
     m_bands = bands;
     m_next.store(0, std::memory_order_relaxed);
-    m_busy.store(helpers, std::memory_order_relaxed);
+    m_helpers = std::max(std::min(m_using - 1, bands - 1), 0);
+    if (m_helpers == 0) return;  // Join runs them all, in order
+    m_busy.store(m_helpers, std::memory_order_relaxed);
     // The release publishes the run to the worker it wakes: workers 1..helpers,
     // so a thread's number stays below Threads().
-    for (int i = 0; i < helpers; ++i) m_wake[static_cast<size_t>(i)]->release();
+    for (int i = 0; i < m_helpers; ++i) m_wake[static_cast<size_t>(i)]->release();
+}
+
+void BandPool::Join() {
     TakeBands(0);
-    m_done.acquire();
+    if (m_helpers > 0) m_done.acquire();
+    m_helpers = 0;
+    m_bands = 0;
 }
 
 void BandPool::Work(int thread) {

@@ -52,6 +52,17 @@ public:
             bands, [](const void* j, int band, int) { (*static_cast<const Job*>(j))(band); }, &job);
     }
 
+    // As Run, but returns at once: the threads in use but the caller's take
+    // bands while the caller goes on, and Join takes the bands left on the
+    // caller's thread and returns when all are done. job must live until
+    // then, and the pool runs nothing else in between.
+    template <class Job>
+    void Start(int bands, const Job& job) {
+        StartBands(
+            bands, [](const void* j, int band, int) { (*static_cast<const Job*>(j))(band); }, &job);
+    }
+    void Join();
+
     // As Run, each thread with room of its own to work in, a copy of blank
     // made for the run: calls job(band, room).
     template <class Room, class Job>
@@ -68,6 +79,7 @@ private:
     using Trampoline = void (*)(const void* job, int band, int thread);
 
     void RunBands(int bands, Trampoline call, const void* job);
+    void StartBands(int bands, Trampoline call, const void* job);
     void StartWorkers(int threads);
     void StopWorkers();
     void TakeBands(int thread);
@@ -85,6 +97,7 @@ private:
     Trampoline m_call = nullptr;
     const void* m_job = nullptr;
     int m_bands = 0;
+    int m_helpers = 0;  // workers woken for it
     std::atomic<int> m_next{0};
 };
 
