@@ -16,20 +16,16 @@ void DrawOverlayBox(ShowState& show, const OverlayBox& b) {
     DRAW_BOX(*show.display.Device, show.QuadVertices, b.x1, b.y1, b.x2, b.y2, b.colour);
 }
 
-// The two halves of the copy to the screen and the afterimage fade, together
-// or apart, each timed as its part of the frame.
-bool CopyAndFadeTogether(ShowState& show) {
+// The two halves of the copy to the screen and the afterimage fade begun
+// together, left to run on; false when they must go apart.
+bool StartCopyAndFadeTogether(ShowState& show) {
     DisplayObjects& d = show.display;
     FrameProfile* const profile = show.profile;
     if (profile) {
         profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
         profile->tiles = d.BackSurface->Tiles().Count();
     }
-    const ProfilePart timed(profile, &FrameProfile::copyNs);
-    CopyAndFadeParts parts;
-    if (!CopyAndFadeLitTiles(*d.Primary, *d.Device, show.FadeColor, parts)) return false;
-    if (profile) profile->fadedTiles = parts.faded;
-    return true;
+    return show.screenCopy.Start(*d.Primary, *d.Device, show.FadeColor);
 }
 
 void CopyToScreen(ShowState& show) {
@@ -70,7 +66,7 @@ void DrawOverlays(ShowState& show) {
     if (show.camera.ViewMotion != 0) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
 }
 
-void CopyToScreenAndFade(ShowState& show) {
+void StartCopyToScreenAndFade(ShowState& show) {
     // The frame's particles set the threads of its copy and fade and of the
     // next frame's drawing.
     if (BandPool& bands = show.display.Primary->Bands(); bands.MaxThreads() > 1) {
@@ -84,11 +80,26 @@ void CopyToScreenAndFade(ShowState& show) {
     MIX_DRAW_MODE(device);
     // Together where they can go together: the fade then reads what the copy
     // has just brought into the cache.
-    if (CopyAndFadeTogether(show)) return;
+    if (StartCopyAndFadeTogether(show)) return;
     // A busy surface refuses the copy; the screen then shows the previous
     // frame again, and the show goes on.
     CopyToScreen(show);
     FadeAfterimage(show);
+}
+
+void FinishCopyToScreenAndFade(ShowState& show) {
+    if (!show.screenCopy.Running()) return;
+    const CopyAndFadeRun::Result done = show.screenCopy.Finish();
+    // The pass's own length, not the caller's wait for it.
+    if (show.profile) {
+        show.profile->copyNs += done.ns;
+        show.profile->fadedTiles = done.parts.faded;
+    }
+}
+
+void CopyToScreenAndFade(ShowState& show) {
+    StartCopyToScreenAndFade(show);
+    FinishCopyToScreenAndFade(show);
 }
 
 void PresentFrame(ShowState& show) {

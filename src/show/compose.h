@@ -15,6 +15,11 @@ void DrawOverlays(ShowState& show);
 // everything drawn so far fades by the fade colour's alpha before the next
 // frame draws over it, an untextured box in the mixing mode.
 void CopyToScreenAndFade(ShowState& show);
+// The same in two halves: Start leaves the copy and fade to the drawing
+// threads other than the caller's where it can, and Finish returns once
+// they are done. In between nothing may touch either surface.
+void StartCopyToScreenAndFade(ShowState& show);
+void FinishCopyToScreenAndFade(ShowState& show);
 // The primary surface onto the screen through the host.
 void PresentFrame(ShowState& show);
 // The load bar, on the back surface after the copy: it reaches the screen

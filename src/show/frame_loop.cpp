@@ -57,14 +57,32 @@ void RunFrame(ShowState& show) {
     device.BeginScene();
     DrawParticles(show);
     DrawOverlays(show);
-    CopyToScreenAndFade(show);
-    PresentFrame(show);
+    StartCopyToScreenAndFade(show);
+    if (!show.screenCopy.Behind()) {
+        FinishCopyToScreenAndFade(show);
+        PresentFrame(show);
+        UpdateFrameClock(show.clock, host.GetTickCount());
+        DrawLoadBar(show);
+        device.EndScene();
+
+        host.DispatchMessages();
+        host.PaceFrame();
+        host.DispatchMessages();
+        return;
+    }
+    // The copy and the fade run on the other drawing threads through the
+    // pause: on a screen large enough for them they are a third of the
+    // frame's work, and only the picture waits for them. It goes up after
+    // the pause, and the frame's two dispatch points follow it, as nothing
+    // may touch the surfaces before.
     UpdateFrameClock(show.clock, host.GetTickCount());
+    host.PaceFrame();
+    FinishCopyToScreenAndFade(show);
+    PresentFrame(show);
     DrawLoadBar(show);
     device.EndScene();
 
     host.DispatchMessages();
-    host.PaceFrame();
     host.DispatchMessages();
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/random.h"
 #include "display/assets/display_objects.h"
+#include "display/present/copy_and_fade.h"
 #include "display/raster/tl_vertex.h"
 #include "particles/table.h"
 #include "show/camera_state.h"
@@ -45,6 +46,9 @@ struct ShowState {
 
     // Filled in for every frame while attached; none: nothing is measured.
     FrameProfile* profile = nullptr;
+
+    // The frame's copy to the screen and fade while they run on behind it.
+    CopyAndFadeRun screenCopy;
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "display/present/copy_and_fade.h"
 
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -15,53 +16,83 @@ namespace orv {
 
 namespace {
 
-// Room for one row of tiles of both halves.
-struct CopyAndFadeRoom {
-    std::vector<TileRun> runs;
-    FadeScratch fade;
-};
-
-// The tiles the rows of tiles touched, from every thread.
-struct Touched {
-    std::atomic<int> copied{0}, faded{0};
-};
-
-void CopyAndFadeRow(Surface& screen, Surface& back, int row, uint32_t fd, CopyAndFadeRoom& room, Touched& touched) {
+// One row of tiles of both halves: the copy plans first, as it reads the
+// back surface's flags before the fade puts any out; then each pixel row is
+// copied and faded while it is still in the nearest cache.
+void CopyAndFadeRow(Surface& screen, Surface& back, int row, uint32_t fd, std::vector<TileRun>& runs,
+                    FadeScratch& fade, std::atomic<int>& copied, std::atomic<int>& faded) {
     TileMap& tiles = back.Tiles();
-    // The copy plans first: it reads the back surface's flags before the
-    // fade puts any out.
-    const int toCopy = PlanCopyRow(screen, back, row, room.runs);
-    const int toFade = PlanFadeRow(tiles, row, room.fade);
-    // Each pixel row is copied and then faded while it is still in the
-    // nearest cache.
+    const int toCopy = PlanCopyRow(screen, back, row, runs);
+    const int toFade = PlanFadeRow(tiles, row, fade);
     for (int y = tiles.Top(row), end = tiles.Bottom(row); toCopy > 0 && y < end; ++y) {
-        CopyRuns(screen, back, y, room.runs);
-        if (toFade > 0) FadeRuns(back, y, fd, room.fade);
+        CopyRuns(screen, back, y, runs);
+        if (toFade > 0) FadeRuns(back, y, fd, fade);
     }
-    FinishFadeRow(tiles, row, room.fade);
+    FinishFadeRow(tiles, row, fade);
     StreamFence();
-    touched.copied.fetch_add(toCopy, std::memory_order_relaxed);
-    touched.faded.fetch_add(toFade, std::memory_order_relaxed);
+    copied.fetch_add(toCopy, std::memory_order_relaxed);
+    faded.fetch_add(toFade, std::memory_order_relaxed);
+}
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace
 
 bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyAndFadeParts& parts) {
+    CopyAndFadeRun run;
+    if (!run.Start(screen, device, colour)) return false;
+    parts = run.Finish().parts;
+    return true;
+}
+
+bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour) {
+    Finish();
     Surface& back = device.Target();
     if (screen.DcOut() || back.DcOut() || !screen.CopiesByTiles(back)) return false;
     const std::optional<uint32_t> fd = TileFadeFactor(device, colour);
     if (!fd) return false;
-
-    // On a screen large enough for several threads, as each pass alone: each
-    // row of tiles a band.
-    Touched touched;
-    const CopyAndFadeRoom blank{{}, FadeScratch(device.SpanPath())};
-    screen.Bands().RunWithRoom(back.Tiles().Rows(), blank, [&](int r, CopyAndFadeRoom& room) {
-        CopyAndFadeRow(screen, back, r, *fd, room, touched);
-    });
-    parts.copied = touched.copied.load();
-    parts.faded = touched.faded.load();
+    m_screen = &screen;
+    m_back = &back;
+    m_fd = *fd;
+    m_copied.store(0, std::memory_order_relaxed);
+    m_faded.store(0, std::memory_order_relaxed);
+    m_startNs = NowNs();
+    m_lastNs.store(m_startNs, std::memory_order_relaxed);
+    BandPool& pool = screen.Bands();
+    const auto threads = static_cast<size_t>(pool.Threads());
+    if (m_rooms.size() < threads) m_rooms.resize(threads);
+    for (size_t i = 0; i < threads; ++i) m_rooms[i].fade.path = device.SpanPath();
+    // Each row of tiles a band, as each pass alone. A pool of one thread may
+    // serve other callers at once: Finish runs the rows itself.
+    m_onPool = pool.Threads() > 1;
+    if (m_onPool) pool.Start(back.Tiles().Rows(), m_rows);
     return true;
+}
+
+void CopyAndFadeRun::DoRow(int row, int thread) {
+    Room& room = m_rooms[static_cast<size_t>(thread)];
+    CopyAndFadeRow(*m_screen, *m_back, row, m_fd, room.runs, room.fade, m_copied, m_faded);
+    const int64_t now = NowNs();
+    for (int64_t last = m_lastNs.load(std::memory_order_relaxed);
+         now > last && !m_lastNs.compare_exchange_weak(last, now, std::memory_order_relaxed);) {
+    }
+}
+
+CopyAndFadeRun::Result CopyAndFadeRun::Finish() {
+    if (!m_screen) return {};
+    if (m_onPool) {
+        m_screen->Bands().Join();
+    } else {
+        m_startNs = NowNs();
+        m_lastNs.store(m_startNs, std::memory_order_relaxed);
+        for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, 0);
+    }
+    m_screen = m_back = nullptr;
+    return {{m_copied.load(std::memory_order_relaxed), m_faded.load(std::memory_order_relaxed)},
+            m_lastNs.load(std::memory_order_relaxed) - m_startNs};
 }
 
 }  // namespace orv

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <vector>
+
+#include "display/present/tile_fade.h"
 
 namespace orv {
 
@@ -21,5 +25,52 @@ struct CopyAndFadeParts {
 // be refused or not go by tiles, or the fade must draw its box whole); the
 // caller then does them apart.
 bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyAndFadeParts& parts);
+
+// The same pass left to the screen's drawing threads but the caller's, while
+// the caller goes on with what touches neither surface (the pause between
+// frames): Start begins it, or returns false as CopyAndFadeLitTiles does and
+// starts nothing; Finish takes on the caller's thread what no other thread
+// has taken, and returns once all is done. Without other threads all of it
+// runs in Finish. The pixels and tiles are those CopyAndFadeLitTiles makes.
+class CopyAndFadeRun {
+public:
+    CopyAndFadeRun() = default;
+    ~CopyAndFadeRun() { Finish(); }
+    CopyAndFadeRun(const CopyAndFadeRun&) = delete;
+    CopyAndFadeRun& operator=(const CopyAndFadeRun&) = delete;
+
+    bool Start(Surface& screen, Device& device, uint32_t colour);
+    bool Running() const { return m_screen != nullptr; }
+    // Running on other threads than the caller's.
+    bool Behind() const { return Running() && m_onPool; }
+    // The tiles each half touched, and the pass's wall-clock nanoseconds: from
+    // Start (or, without other threads, Finish) to its last row done.
+    struct Result {
+        CopyAndFadeParts parts;
+        int64_t ns = 0;
+    };
+    Result Finish();
+
+private:
+    struct Room {
+        std::vector<TileRun> runs;
+        FadeScratch fade{RasterPath::Reference};
+    };
+    struct Rows {
+        CopyAndFadeRun* run;
+        void operator()(int row, int thread) const { run->DoRow(row, thread); }
+    };
+    void DoRow(int row, int thread);
+
+    Surface* m_screen = nullptr;
+    Surface* m_back = nullptr;
+    uint32_t m_fd = 0;
+    bool m_onPool = false;
+    std::vector<Room> m_rooms;  // one for each thread
+    std::atomic<int> m_copied{0}, m_faded{0};
+    int64_t m_startNs = 0;
+    std::atomic<int64_t> m_lastNs{0};
+    const Rows m_rows{this};
+};
 
 }  // namespace orv

@@ -54,12 +54,13 @@ public:
 
     // As Run, but returns at once: the threads in use but the caller's take
     // bands while the caller goes on, and Join takes the bands left on the
-    // caller's thread and returns when all are done. job must live until
-    // then, and the pool runs nothing else in between.
+    // caller's thread and returns when all are done. Calls job(band, thread),
+    // thread 0 the caller's and below Threads(). job must live until Join, and
+    // the pool runs nothing else in between.
     template <class Job>
     void Start(int bands, const Job& job) {
         StartBands(
-            bands, [](const void* j, int band, int) { (*static_cast<const Job*>(j))(band); }, &job);
+            bands, [](const void* j, int band, int thread) { (*static_cast<const Job*>(j))(band, thread); }, &job);
     }
     void Join();
 

@@ -26,7 +26,6 @@ WaylandHost::WaylandHost(WaylandLink& link, LayerSurface& surface, TickSource& t
 }
 
 void WaylandHost::PaceFrame() {
-    if (m_fps && m_show) m_fps->FrameParts(m_profile);
     if (!m_pacesItself) return;
     m_ticks.PaceFrame();
     if (m_fps) m_fps->Slept(kFramePauseMs);
@@ -34,6 +33,12 @@ void WaylandHost::PaceFrame() {
 
 void WaylandHost::DispatchMessages() {
     if (!m_link.Dispatch()) ConnectionLost();
+    if (m_partsDue) {
+        // The frame's parts are all in once its picture has gone up; the
+        // next frame clears them.
+        m_partsDue = false;
+        m_fps->FrameParts(m_profile);
+    }
     if (m_atDispatch) m_atDispatch();
     if (m_surface.ConfigurePending()) FollowSurface();
 }
@@ -55,6 +60,7 @@ void WaylandHost::Present(Surface& primary) {
         // Onto the outgoing picture, which the show never reads back.
         const Rect box = m_fps->Draw(primary.Pixels(), primary.Width(), primary.Height());
         primary.NoteWritten(box.left, box.top, box.right, box.bottom);
+        m_partsDue = m_show != nullptr;
     }
     if (m_pages.Present(primary)) {
         CountPresentedFrame();

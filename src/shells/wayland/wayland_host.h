@@ -67,6 +67,7 @@ private:
     FpsReadout* m_fps;
     SingleCopyLock* m_lock;
     bool m_pacesItself;
+    bool m_partsDue = false;
     std::function<void()> m_atDispatch;
     SurfaceBuffers m_buffers;
     PageRing m_pages{m_buffers};

@@ -13,14 +13,18 @@ HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fp
       m_width(window.Width()), m_height(window.Height()), m_newWidth(m_width), m_newHeight(m_height) {}
 
 void HostedHost::PaceFrame() {
-    // The dispatch, a frame's last part, is over; the next frame clears them.
-    if (m_fps && m_show) m_fps->FrameParts(m_profile);
     m_ticks.PaceFrame();
     if (m_fps) m_fps->Slept(kFramePauseMs);
 }
 
 void HostedHost::DispatchMessages() {
     m_window.Pump(*this, false);
+    if (m_partsDue) {
+        // The frame's parts are all in once its picture has gone up; the
+        // next frame clears them.
+        m_partsDue = false;
+        m_fps->FrameParts(m_profile);
+    }
     if (m_frameToLog) {
         m_frameToLog = false;
         m_log.FrameEnded(m_show->State());
@@ -47,6 +51,7 @@ void HostedHost::Present(Surface& primary) {
     }
     m_presenter.Present(primary);
     m_frameToLog = m_log.On();
+    m_partsDue = m_fps && m_show;
 }
 
 void HostedHost::Resized(int width, int height) {

@@ -65,6 +65,7 @@ private:
     int m_newWidth, m_newHeight;
     bool m_exposed = false;
     bool m_frameToLog = false;
+    bool m_partsDue = false;
     int m_cursorCounter = 0;
 };
 
