@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/prctl.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWindow>
@@ -47,6 +49,10 @@ int main(int argc, char** argv) {
     // each writer reports it as any failed write: the settings save, the test
     // hooks' logs, the toolkit's own files.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Each frame ends in a 10 ms sleep, which the kernel may stretch by its
+    // default slack of 50 us: half a frame a second lost to nothing. The
+    // threads made later inherit it.
+    prctl(PR_SET_TIMERSLACK, 1000UL);
     // A lock screen's or wallpaper host's --background, and a screen-saver
     // host's command line or environment, come before the switch.
     if (orv::SelectsBackgroundMode(std::vector<std::string>(argv + 1, argv + argc)))

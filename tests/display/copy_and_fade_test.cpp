@@ -161,5 +161,48 @@ TEST(CopyAndFadeLitTiles, RefusesWithoutTouchingAnything) {
     EXPECT_NE(test::CountDifferent(back, backBefore), 0);
 }
 
+// Left to the other threads, or to Finish where there are none, the pass
+// makes what it makes in one call; on one thread nothing moves before Finish.
+TEST(CopyAndFadeRun, FinishedLaterMakesWhatTheOnePassMakes) {
+    for (const int threads : {1, 3}) {
+        BandPool pool(threads);
+        Surface back[2] = {Surface(300, 200), Surface(300, 200)}, screen[2] = {Surface(300, 200), Surface(300, 200)};
+        for (int i = 0; i < 2; ++i) {
+            for (Surface* s : {&back[i], &screen[i]}) {
+                s->SetTileSkipping(true);
+                s->SetBands(&pool);
+            }
+            test::FillRandom(back[i], 11);
+        }
+        const uint32_t fade = CreateColorRGBA(0, 0, 0, 0.4f);
+        Device now(back[0]), later(back[1]);
+        for (Device* d : {&now, &later}) {
+            d->BeginScene();
+            test::UseMix(*d);
+        }
+        CopyAndFadeParts parts;
+        ASSERT_TRUE(CopyAndFadeLitTiles(screen[0], now, fade, parts));
+        CopyAndFadeRun run;
+        const Surface backBefore = back[1];
+        ASSERT_TRUE(run.Start(screen[1], later, fade));
+        EXPECT_EQ(run.Behind(), threads > 1);
+        if (threads == 1) {
+            EXPECT_EQ(test::CountDifferent(back[1], backBefore), 0);
+        }
+        const CopyAndFadeRun::Result done = run.Finish();
+        EXPECT_FALSE(run.Running());
+        EXPECT_EQ(done.parts.copied, parts.copied) << threads;
+        EXPECT_EQ(done.parts.faded, parts.faded) << threads;
+        EXPECT_EQ(test::CountDifferent(back[0], back[1]), 0) << threads;
+        EXPECT_EQ(test::CountDifferent(screen[0], screen[1]), 0) << threads;
+        EXPECT_EQ(run.Finish().parts.copied, 0);  // nothing left to finish
+        // A run not finished by hand is finished as it goes.
+        { CopyAndFadeRun dropped; ASSERT_TRUE(dropped.Start(screen[1], later, fade)); }
+        ASSERT_TRUE(CopyAndFadeLitTiles(screen[0], now, fade, parts));
+        EXPECT_EQ(test::CountDifferent(back[0], back[1]), 0) << threads;
+        for (Device* d : {&now, &later}) d->EndScene();
+    }
+}
+
 }  // namespace
 }  // namespace orv

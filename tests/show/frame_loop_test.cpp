@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "display/raster/band_pool.h"
 #include "show/cursor.h"
 #include "show/frame_clock.h"
 #include "show/overlay_boxes.h"
@@ -183,6 +185,47 @@ TEST(RunFrame, EachFrameEndsWithOnePacingBetweenTwoDispatches) {
     EXPECT_EQ(dispatches, 4);
     EXPECT_EQ(ticks, (std::vector<uint32_t>{0, 40, 40, 80}));
     EXPECT_EQ(f.host.Presents(), 2);
+}
+
+// On a screen of several drawing threads the copy and the fade run through
+// the pause: the picture goes up after it, then the two dispatch points
+// follow, and it is the picture one thread makes.
+TEST(RunFrame, OnAScreenOfSeveralThreadsThePictureGoesUpAfterThePause) {
+    struct Run {
+        explicit Run(BandPool* pool) : f(3840, 1100) {
+            SetUpDisplay(f.show.display, f.host, Surface(256, 256), nullptr, pool);
+            StartUp(f.show);
+            f.host.SetFrameMs(40);
+            f.host.OnPresent([this](const Surface& primary) {
+                presented.push_back(primary);
+                events.push_back("present " + std::to_string(f.host.GetTickCount()));
+            });
+            note = [this] {
+                events.push_back("dispatch " + std::to_string(f.host.GetTickCount()));
+                f.host.AtNextDispatch(note);
+            };
+            f.host.AtNextDispatch(note);
+        }
+        ShowFixture f;
+        std::vector<Surface> presented;
+        std::vector<std::string> events;
+        std::function<void()> note;
+    };
+    BandPool pool(3);
+    Run threads(&pool), one(nullptr);
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrame(threads.f.show);
+        RunFrame(one.f.show);
+        ASSERT_EQ(threads.presented.size(), one.presented.size());
+        EXPECT_TRUE(Same(threads.presented.back(), one.presented.back())) << frame;
+        EXPECT_TRUE(Same(*threads.f.show.display.BackSurface, *one.f.show.display.BackSurface)) << frame;
+    }
+    EXPECT_EQ(threads.events, (std::vector<std::string>{"present 40", "dispatch 40", "dispatch 40", "present 80",
+                                                        "dispatch 80", "dispatch 80", "present 120", "dispatch 120",
+                                                        "dispatch 120"}));
+    EXPECT_EQ(one.events, (std::vector<std::string>{"present 0", "dispatch 0", "dispatch 40", "present 40",
+                                                    "dispatch 40", "dispatch 80", "present 80", "dispatch 80",
+                                                    "dispatch 120"}));
 }
 
 TEST(FrameClock, ShowClockStopsGrowingPastItsLastThreshold) {
