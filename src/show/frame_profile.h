@@ -1,7 +1,8 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
+
+#include "base/monotonic_ns.h"
 
 namespace orv {
 
@@ -20,20 +21,14 @@ struct FrameProfile {
     void Clear() { *this = FrameProfile{}; }
 };
 
-// Nanoseconds on the monotonic clock.
-inline int64_t ProfileNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Adds the wall-clock time of its scope to one part of the profile; with no
 // profile attached it reads no clock.
 class ProfilePart {
 public:
     ProfilePart(FrameProfile* profile, int64_t FrameProfile::*part)
-        : m_profile(profile), m_part(part), m_start(profile ? ProfileNow() : 0) {}
+        : m_profile(profile), m_part(part), m_start(profile ? MonotonicNs() : 0) {}
     ~ProfilePart() {
-        if (m_profile) m_profile->*m_part += ProfileNow() - m_start;
+        if (m_profile) m_profile->*m_part += MonotonicNs() - m_start;
     }
     ProfilePart(const ProfilePart&) = delete;
     ProfilePart& operator=(const ProfilePart&) = delete;

@@ -1,10 +1,10 @@
 #include "display/present/copy_and_fade.h"
 
 #include <atomic>
-#include <chrono>
 #include <optional>
 #include <vector>
 
+#include "base/monotonic_ns.h"
 #include "display/api/device.h"
 #include "display/api/surface.h"
 #include "display/present/tile_fade.h"
@@ -34,11 +34,6 @@ void CopyAndFadeRow(Surface& screen, Surface& back, int row, uint32_t fd, std::v
     faded.fetch_add(toFade, std::memory_order_relaxed);
 }
 
-int64_t NowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyAndFadeParts& parts) {
@@ -59,8 +54,8 @@ bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour) {
     m_fd = *fd;
     m_copied.store(0, std::memory_order_relaxed);
     m_faded.store(0, std::memory_order_relaxed);
-    m_startNs = NowNs();
-    m_lastNs.store(m_startNs, std::memory_order_relaxed);
+    m_startNs = m_endNs = MonotonicNs();
+    m_rowsLeft.store(back.Tiles().Rows(), std::memory_order_relaxed);
     BandPool& pool = screen.Bands();
     const auto threads = static_cast<size_t>(pool.Threads());
     if (m_rooms.size() < threads) m_rooms.resize(threads);
@@ -75,10 +70,8 @@ bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour) {
 void CopyAndFadeRun::DoRow(int row, int thread) {
     Room& room = m_rooms[static_cast<size_t>(thread)];
     CopyAndFadeRow(*m_screen, *m_back, row, m_fd, room.runs, room.fade, m_copied, m_faded);
-    const int64_t now = NowNs();
-    for (int64_t last = m_lastNs.load(std::memory_order_relaxed);
-         now > last && !m_lastNs.compare_exchange_weak(last, now, std::memory_order_relaxed);) {
-    }
+    // The last row done ends the pass; Finish reads its time after the join.
+    if (m_rowsLeft.fetch_sub(1, std::memory_order_relaxed) == 1) m_endNs = MonotonicNs();
 }
 
 CopyAndFadeRun::Result CopyAndFadeRun::Finish() {
@@ -86,13 +79,12 @@ CopyAndFadeRun::Result CopyAndFadeRun::Finish() {
     if (m_onPool) {
         m_screen->Bands().Join();
     } else {
-        m_startNs = NowNs();
-        m_lastNs.store(m_startNs, std::memory_order_relaxed);
+        m_startNs = m_endNs = MonotonicNs();
         for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, 0);
     }
     m_screen = m_back = nullptr;
     return {{m_copied.load(std::memory_order_relaxed), m_faded.load(std::memory_order_relaxed)},
-            m_lastNs.load(std::memory_order_relaxed) - m_startNs};
+            m_endNs - m_startNs};
 }
 
 }  // namespace orv

@@ -68,8 +68,8 @@ private:
     bool m_onPool = false;
     std::vector<Room> m_rooms;  // one for each thread
     std::atomic<int> m_copied{0}, m_faded{0};
-    int64_t m_startNs = 0;
-    std::atomic<int64_t> m_lastNs{0};
+    std::atomic<int> m_rowsLeft{0};
+    int64_t m_startNs = 0, m_endNs = 0;
     const Rows m_rows{this};
 };
 

@@ -43,7 +43,7 @@ void BandPool::TakeBands(int thread) {
 void BandPool::RunBands(int bands, Trampoline call, const void* job) {
     // Without helpers the pool's own state stays untouched: Serial() serves
     // callers on many threads at once.
-    if (std::min(m_using - 1, bands - 1) <= 0) {
+    if (HelpersFor(bands) == 0) {
         for (int band = 0; band < bands; ++band) call(job, band, 0);
         return;
     }
@@ -56,7 +56,7 @@ void BandPool::StartBands(int bands, Trampoline call, const void* job) {
     m_job = job;
     m_bands = bands;
     m_next.store(0, std::memory_order_relaxed);
-    m_helpers = std::max(std::min(m_using - 1, bands - 1), 0);
+    m_helpers = HelpersFor(bands);
     if (m_helpers == 0) return;  // Join runs them all, in order
     m_busy.store(m_helpers, std::memory_order_relaxed);
     // The release publishes the run to the worker it wakes: workers 1..helpers,

@@ -79,6 +79,8 @@ private:
     // thread: 0 the caller, 1.. the workers.
     using Trampoline = void (*)(const void* job, int band, int thread);
 
+    // The workers a run of bands wakes: none for a single band.
+    int HelpersFor(int bands) const { return std::max(std::min(m_using - 1, bands - 1), 0); }
     void RunBands(int bands, Trampoline call, const void* job);
     void StartBands(int bands, Trampoline call, const void* job);
     void StartWorkers(int threads);
