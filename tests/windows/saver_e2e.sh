@@ -22,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A step that stops the script through set -e names itself.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 if [ -n "${ORVANDEL_DISPLAY:-}" ]; then
     export DISPLAY=$ORVANDEL_DISPLAY
@@ -54,6 +56,8 @@ wait_window() {
     done
     return 1
 }
+# The ids of the mapped windows titled as the options dialog and its messages.
+option_windows() { xdotool search --onlyvisible --name "^Orvandel Ver1.0 Option\$" 2>/dev/null || true; }
 # wait_exit PID SECONDS: true when it ended in time, its status in STATUS.
 wait_exit() {
     local deadline=$(($(date +%s%N) + $2 * 1000000000))
@@ -77,7 +81,7 @@ reg_clear
 echo "-- /s covers the screen with fireworks; a key does not end it, a click does"
 start /s
 show=$LAST
-form1=$(wait_window Form1 5) || fail "no show window within 5 s"
+form1=$(wait_window Form1 20) || fail "no show window within 20 s"
 geometry=$(xdotool getwindowgeometry "$form1" | awk '/Geometry:/ {print $2}')
 [ "$geometry" = "$screen" ] || fail "the show window is $geometry, the screen $screen"
 sleep 3
@@ -97,14 +101,14 @@ elapsed=$((($(date +%s%N) - t0) / 1000000))
 kill -0 "$show" 2>/dev/null || fail "the second copy ended the first"
 
 xdotool mousemove 300 300 click 1
-wait_exit "$show" 5 || fail "a click did not end the show"
+wait_exit "$show" 10 || fail "a click did not end the show"
 [ "$STATUS" -eq 0 ] || fail "the show ended with status $STATUS"
 [ -z "$(reg_values)" ] || fail "the show wrote settings: $(reg_values)"
 
 echo "-- /c: おすすめ then 決定 writes the six values"
 start /c
 dialog=$LAST
-form2=$(wait_window "Orvandel Ver1.0 Option" 10) || fail "no options dialog"
+form2=$(wait_window "Orvandel Ver1.0 Option" 20) || fail "no options dialog"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$form2")"
 if [ -n "${ORVANDEL_SCREENSHOTS:-}" ]; then
@@ -113,7 +117,7 @@ fi
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
 click $((80 + 32)) $((200 + 12))   # おすすめ
 click $((192 + 32)) $((200 + 12))  # 決定
-wait_exit "$dialog" 5 || fail "決定 did not end the dialog"
+wait_exit "$dialog" 10 || fail "決定 did not end the dialog"
 [ "$STATUS" -eq 0 ] || fail "the dialog ended with status $STATUS"
 expected=$(printf '%s\n' "C1 REG_SZ 0" "C2 REG_SZ 1" "C3 REG_SZ 1" "O1 REG_SZ 20" "O2 REG_SZ 500" "O3 REG_SZ 1")
 [ "$(reg_values)" = "$expected" ] || fail "the registry holds: $(reg_values)"
@@ -121,12 +125,12 @@ expected=$(printf '%s\n' "C1 REG_SZ 0" "C2 REG_SZ 1" "C3 REG_SZ 1" "O1 REG_SZ 20
 echo "-- /c:1234, 元に戻す then 取り消し writes nothing"
 start /c:1234
 dialog=$LAST
-form2=$(wait_window "Orvandel Ver1.0 Option" 10) || fail "no options dialog"
+form2=$(wait_window "Orvandel Ver1.0 Option" 20) || fail "no options dialog"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$form2")"
 click $((8 + 32)) $((200 + 12))    # 元に戻す
 click $((272 + 32)) $((200 + 12))  # 取り消し
-wait_exit "$dialog" 5 || fail "取り消し did not end the dialog"
+wait_exit "$dialog" 10 || fail "取り消し did not end the dialog"
 [ "$(reg_values)" = "$expected" ] || fail "取り消し changed the registry: $(reg_values)"
 
 echo "-- a stored \"abc\" and a REG_DWORD: the dialog names them, the show ignores them"
@@ -135,29 +139,36 @@ reg_set C1 REG_DWORD 1
 before=$(reg_values)
 start /c
 dialog=$LAST
-sleep 3
-windows=$(xdotool search --onlyvisible --name "^Orvandel Ver1.0 Option\$" | wc -l)
+# Wine may take several seconds to map the first window on a loaded machine;
+# wait for it, then give a dialog that came with it time to show too.
+box=$(wait_window "Orvandel Ver1.0 Option" 20) || fail "no message about the stored values"
+sleep 1
+windows=$(option_windows | wc -l)
 [ "$windows" -eq 1 ] || fail "expected the message alone before the dialog, found $windows windows"
-box=$(xdotool search --onlyvisible --name "^Orvandel Ver1.0 Option\$" | head -1)
 box_size=$(xdotool getwindowgeometry "$box" | awk '/Geometry:/ {print $2}')
 xdotool key --window "$box" Return
-sleep 2
-form2=$(xdotool search --onlyvisible --name "^Orvandel Ver1.0 Option\$" | head -1)
+form2=
+for _ in $(seq 100); do
+    form2=$(option_windows | grep -vx "$box" | head -n 1 || true)
+    [ -n "$form2" ] && break
+    sleep 0.1
+done
 [ -n "$form2" ] || fail "no dialog after the message"
+sleep 1
 dialog_size=$(xdotool getwindowgeometry "$form2" | awk '/Geometry:/ {print $2}')
 [ "$dialog_size" != "$box_size" ] || fail "the message did not give way to the dialog"
 eval "$(xdotool getwindowgeometry --shell "$form2")"
 click $((272 + 32)) $((200 + 12))  # 取り消し
-wait_exit "$dialog" 5 || fail "the dialog did not end"
+wait_exit "$dialog" 10 || fail "the dialog did not end"
 start /s
 show=$LAST
-wait_window Form1 5 >/dev/null || fail "no show with unusable values"
+wait_window Form1 20 >/dev/null || fail "no show with unusable values"
 sleep 2
 kill -0 "$show" 2>/dev/null || fail "the show ended on unusable values"
 share=$(lit_share)
 lit "$share" 0.002 || fail "the show with unusable values is black"
 xdotool mousemove 300 300 click 1
-wait_exit "$show" 5 || fail "a click did not end the show"
+wait_exit "$show" 10 || fail "a click did not end the show"
 [ "$(reg_values)" = "$before" ] || fail "the registry changed: $(reg_values)"
 
 echo "-- /p with no window, or none of a window, ends at once"
