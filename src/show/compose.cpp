@@ -87,9 +87,9 @@ void StartCopyToScreenAndFade(ShowState& show) {
     FadeAfterimage(show);
 }
 
-void FinishCopyToScreenAndFade(ShowState& show) {
+void FinishCopyToScreenAndFade(ShowState& show, bool help) {
     if (!show.screenCopy.Running()) return;
-    const CopyAndFadeRun::Result done = show.screenCopy.Finish();
+    const CopyAndFadeRun::Result done = help ? show.screenCopy.Finish() : show.screenCopy.Await();
     // The pass's own length, not the caller's wait for it.
     if (show.profile) {
         show.profile->copyNs += done.ns;

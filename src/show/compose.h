@@ -17,9 +17,10 @@ void DrawOverlays(ShowState& show);
 void CopyToScreenAndFade(ShowState& show);
 // The same in two halves: Start leaves the copy and fade to the drawing
 // threads other than the caller's where it can, and Finish returns once
-// they are done. In between nothing may touch either surface.
+// they are done, the caller's thread helping unless it only waits through
+// the pause. In between nothing may touch either surface.
 void StartCopyToScreenAndFade(ShowState& show);
-void FinishCopyToScreenAndFade(ShowState& show);
+void FinishCopyToScreenAndFade(ShowState& show, bool help = true);
 // The primary surface onto the screen through the host.
 void PresentFrame(ShowState& show);
 // The load bar, on the back surface after the copy: it reaches the screen

@@ -58,10 +58,24 @@ void RunFrame(ShowState& show) {
     DrawParticles(show);
     DrawOverlays(show);
     StartCopyToScreenAndFade(show);
-    if (!show.screenCopy.Behind()) {
+    // On a screen large enough for several drawing threads the copy and the
+    // fade run on the others through the pause: they are a third of the
+    // frame's work there, and only the picture waits for them.
+    const bool behind = show.screenCopy.Behind();
+    if (!behind) {
         FinishCopyToScreenAndFade(show);
         PresentFrame(show);
-        UpdateFrameClock(show.clock, host.GetTickCount());
+    }
+    UpdateFrameClock(show.clock, host.GetTickCount());
+    // Where the host counts the pause from here, the picture goes up as soon
+    // as the pass is done, and the window system reads it while the show
+    // sleeps, not while it draws the next frame.
+    const bool upInPause = behind && host.BeginPause();
+    if (upInPause) {
+        FinishCopyToScreenAndFade(show, false);
+        PresentFrame(show);
+    }
+    if (!behind || upInPause) {
         DrawLoadBar(show);
         device.EndScene();
 
@@ -70,12 +84,8 @@ void RunFrame(ShowState& show) {
         host.DispatchMessages();
         return;
     }
-    // The copy and the fade run on the other drawing threads through the
-    // pause: on a screen large enough for them they are a third of the
-    // frame's work, and only the picture waits for them. It goes up after
-    // the pause, and the frame's two dispatch points follow it, as nothing
-    // may touch the surfaces before.
-    UpdateFrameClock(show.clock, host.GetTickCount());
+    // Else it goes up after the pause, and the frame's two dispatch points
+    // follow it, as nothing may touch the surfaces before.
     host.PaceFrame();
     FinishCopyToScreenAndFade(show);
     PresentFrame(show);

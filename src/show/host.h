@@ -17,6 +17,10 @@ class Surface;
 //                signed; it wraps, and the show copes with the wrap.
 //  pacing        PaceFrame: the pause that ends every frame and lets the rest
 //                of the system run (the desktop shells sleep kFramePauseMs).
+//                BeginPause: the pause starts now, before the frame's last
+//                work that touches no window event (the picture going up):
+//                PaceFrame then sleeps only what is left of it; false where
+//                the host cannot count the pause so, and it lasts whole.
 //                Sleep: a plain wait, used while the display mode differs.
 //  dispatch      DispatchMessages: runs the handlers of all pending window
 //                events; a handler may end the program from inside this call.
@@ -41,6 +45,7 @@ public:
 
     virtual int32_t GetTickCount() = 0;
     virtual void PaceFrame() = 0;
+    virtual bool BeginPause() { return false; }
     virtual void Sleep(int milliseconds) = 0;
     virtual void DispatchMessages() = 0;
     virtual int ShowCursor(bool show) = 0;

@@ -19,6 +19,7 @@ public:
 
     int32_t GetTickCount() override { return static_cast<int32_t>(m_now); }
     void PaceFrame() override { m_now += static_cast<uint32_t>(m_frameMs); }
+    bool BeginPause() override { return m_pauseBegins; }
     void Sleep(int milliseconds) override { m_now += static_cast<uint32_t>(milliseconds); }
     void DispatchMessages() override;
     int ShowCursor(bool show) override { return m_cursorCounter += show ? 1 : -1; }
@@ -43,6 +44,9 @@ public:
     void AtNextDispatch(std::function<void()> event) { m_events.push_back(std::move(event)); }
     // Runs at every present with the surface put on the screen.
     void OnPresent(std::function<void(const Surface&)> seen) { m_onPresent = std::move(seen); }
+    // Whether BeginPause counts the pause from its call (no time passes
+    // for work on this clock, so only the order of the frame's steps shows it).
+    void SetPauseBegins(bool on) { m_pauseBegins = on; }
     // Milliseconds every following frame's pacing takes.
     void SetFrameMs(int ms) { m_frameMs = ms; }
 
@@ -55,6 +59,7 @@ private:
     int m_cursorCounter = 0;
     bool m_topmost = false;
     bool m_windowHidden = false;
+    bool m_pauseBegins = false;
     int m_dispatches = 0;
     int m_presents = 0;
     std::vector<std::function<void()>> m_events;

@@ -63,6 +63,28 @@ TEST(BandPool, TheCallerDrawsToo) {
     EXPECT_GT(byCaller, 0);
 }
 
+// A caller that only waits leaves every band to the other threads, and with
+// none it runs them all itself.
+TEST(BandPool, ACallerThatWaitsTakesNoBandFromTheOthers) {
+    const auto caller = std::this_thread::get_id();
+    for (const int threads : {1, 4}) {
+        BandPool pool(threads);
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            std::vector<std::atomic<int>> runs(64);
+            std::atomic<int> byCaller = 0;
+            const auto job = [&](int band, int thread) {
+                ++runs[static_cast<size_t>(band)];
+                if (std::this_thread::get_id() == caller) ++byCaller;
+                EXPECT_LT(thread, pool.Threads());
+            };
+            pool.Start(64, job);
+            pool.Wait();
+            for (int b = 0; b < 64; ++b) ASSERT_EQ(runs[static_cast<size_t>(b)], 1) << threads << " threads, band " << b;
+            EXPECT_EQ(byCaller, threads == 1 ? 64 : 0) << threads;
+        }
+    }
+}
+
 // Each thread works in a room of its own, a copy of the blank one, kept
 // across the bands that thread takes.
 TEST(BandPool, EveryThreadHasARoomOfItsOwn) {

@@ -164,7 +164,8 @@ TEST(CopyAndFadeLitTiles, RefusesWithoutTouchingAnything) {
 // Left to the other threads, or to Finish where there are none, the pass
 // makes what it makes in one call; on one thread nothing moves before Finish.
 TEST(CopyAndFadeRun, FinishedLaterMakesWhatTheOnePassMakes) {
-    for (const int threads : {1, 3}) {
+    for (const auto& [threads, help] : {std::pair{1, true}, {3, true}, {1, false}, {3, false}}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, " << (help ? "finished" : "awaited"));
         BandPool pool(threads);
         Surface back[2] = {Surface(300, 200), Surface(300, 200)}, screen[2] = {Surface(300, 200), Surface(300, 200)};
         for (int i = 0; i < 2; ++i) {
@@ -189,7 +190,7 @@ TEST(CopyAndFadeRun, FinishedLaterMakesWhatTheOnePassMakes) {
         if (threads == 1) {
             EXPECT_EQ(test::CountDifferent(back[1], backBefore), 0);
         }
-        const CopyAndFadeRun::Result done = run.Finish();
+        const CopyAndFadeRun::Result done = help ? run.Finish() : run.Await();
         EXPECT_FALSE(run.Running());
         EXPECT_EQ(done.parts.copied, parts.copied) << threads;
         EXPECT_EQ(done.parts.faded, parts.faded) << threads;

@@ -211,15 +211,22 @@ TEST(RunFrame, OnAScreenOfSeveralThreadsThePictureGoesUpAfterThePause) {
         std::vector<std::string> events;
         std::function<void()> note;
     };
-    BandPool pool(3);
-    Run threads(&pool), one(nullptr);
+    BandPool pool(3), pausePool(3);
+    Run threads(&pool), one(nullptr), pauseBegins(&pausePool);
+    // A host that counts the pause from its start has the picture go up in it,
+    // in the order of one thread.
+    pauseBegins.f.host.SetPauseBegins(true);
     for (int frame = 0; frame < 3; ++frame) {
         RunFrame(threads.f.show);
         RunFrame(one.f.show);
-        ASSERT_EQ(threads.presented.size(), one.presented.size());
-        EXPECT_TRUE(Same(threads.presented.back(), one.presented.back())) << frame;
-        EXPECT_TRUE(Same(*threads.f.show.display.BackSurface, *one.f.show.display.BackSurface)) << frame;
+        RunFrame(pauseBegins.f.show);
+        for (const Run* run : {&threads, &pauseBegins}) {
+            ASSERT_EQ(run->presented.size(), one.presented.size());
+            EXPECT_TRUE(Same(run->presented.back(), one.presented.back())) << frame;
+            EXPECT_TRUE(Same(*run->f.show.display.BackSurface, *one.f.show.display.BackSurface)) << frame;
+        }
     }
+    EXPECT_EQ(pauseBegins.events, one.events);
     EXPECT_EQ(threads.events, (std::vector<std::string>{"present 40", "dispatch 40", "dispatch 40", "present 80",
                                                         "dispatch 80", "dispatch 80", "present 120", "dispatch 120",
                                                         "dispatch 120"}));

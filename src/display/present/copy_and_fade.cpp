@@ -74,10 +74,15 @@ void CopyAndFadeRun::DoRow(int row, int thread) {
     if (m_rowsLeft.fetch_sub(1, std::memory_order_relaxed) == 1) m_endNs = MonotonicNs();
 }
 
-CopyAndFadeRun::Result CopyAndFadeRun::Finish() {
+CopyAndFadeRun::Result CopyAndFadeRun::Finish() { return End(true); }
+
+CopyAndFadeRun::Result CopyAndFadeRun::Await() { return End(false); }
+
+CopyAndFadeRun::Result CopyAndFadeRun::End(bool help) {
     if (!m_screen) return {};
     if (m_onPool) {
-        m_screen->Bands().Join();
+        BandPool& pool = m_screen->Bands();
+        help ? pool.Join() : pool.Wait();
     } else {
         m_startNs = m_endNs = MonotonicNs();
         for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, 0);

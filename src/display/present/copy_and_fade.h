@@ -50,6 +50,9 @@ public:
         int64_t ns = 0;
     };
     Result Finish();
+    // As Finish, but the caller takes no row the other threads will take: for
+    // a caller inside the pause, which would only spend its time on them.
+    Result Await();
 
 private:
     struct Room {
@@ -61,6 +64,7 @@ private:
         void operator()(int row, int thread) const { run->DoRow(row, thread); }
     };
     void DoRow(int row, int thread);
+    Result End(bool help);
 
     Surface* m_screen = nullptr;
     Surface* m_back = nullptr;

@@ -66,7 +66,17 @@ void BandPool::StartBands(int bands, Trampoline call, const void* job) {
 
 void BandPool::Join() {
     TakeBands(0);
-    if (m_helpers > 0) m_done.acquire();
+    Wait();
+}
+
+void BandPool::Wait() {
+    // The helpers take bands until none is left; without helpers the caller
+    // runs them all.
+    if (m_helpers > 0) {
+        m_done.acquire();
+    } else {
+        TakeBands(0);
+    }
     m_helpers = 0;
     m_bands = 0;
 }

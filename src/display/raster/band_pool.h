@@ -63,6 +63,10 @@ public:
             bands, [](const void* j, int band, int thread) { (*static_cast<const Job*>(j))(band, thread); }, &job);
     }
     void Join();
+    // As Join, but the caller takes no band the threads in use will take:
+    // for a caller that only waits (through a pause) and would otherwise
+    // spend its own time on them.
+    void Wait();
 
     // As Run, each thread with room of its own to work in, a copy of blank
     // made for the run: calls job(band, room).

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "base/monotonic_ns.h"
+
 namespace orv {
 
 int32_t MonotonicTicks() {
@@ -15,6 +17,26 @@ int32_t MonotonicTicks() {
 void SleepMilliseconds(int milliseconds) {
     timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
+}
+
+void SleepUntilNs(int64_t monotonicNs) {
+    // The steady clock that MonotonicNs reads is CLOCK_MONOTONIC.
+    const timespec until{static_cast<time_t>(monotonicNs / 1000000000), static_cast<long>(monotonicNs % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
+}
+
+void FramePause::Begin() {
+    m_startNs = MonotonicNs();
+    m_begun = true;
+}
+
+void FramePause::Sleep(int milliseconds) {
+    if (!m_begun) {
+        SleepMilliseconds(milliseconds);
+        return;
+    }
+    m_begun = false;
+    SleepUntilNs(m_startNs + int64_t{milliseconds} * 1000000);
 }
 
 }  // namespace orv

@@ -46,7 +46,7 @@ int32_t QtHost::GetTickCount() {
     return static_cast<int32_t>(static_cast<uint32_t>(ms.count()));
 }
 
-void QtHost::PaceFrame() { Sleep(kFramePauseMs); }
+void QtHost::PaceFrame() { m_pause.Sleep(kFramePauseMs); }
 
 void QtHost::Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 

@@ -4,6 +4,7 @@
 
 #include <QBackingStore>
 
+#include "shells/posix/tick_source.h"
 #include "shells/x11_screen/image_presenter.h"
 #include "shells/x11_screen/window_follower.h"
 #include "show/host.h"
@@ -28,6 +29,10 @@ public:
 
     int32_t GetTickCount() override;
     void PaceFrame() override;
+    bool BeginPause() override {
+        m_pause.Begin();
+        return true;
+    }
     void Sleep(int milliseconds) override;
     void DispatchMessages() override;
     int ShowCursor(bool show) override;
@@ -58,6 +63,7 @@ private:
 
     QWindow& m_window;
     SingleCopyLock& m_lock;
+    FramePause m_pause;
     bool m_routeChosen = false;
     std::unique_ptr<WindowFollower> m_follower;
     std::unique_ptr<ImagePresenter> m_presenter;

@@ -37,6 +37,7 @@ public:
 
     int32_t GetTickCount() override { return m_ticks.Now(); }
     void PaceFrame() override;
+    bool BeginPause() override { return m_pacesItself && m_ticks.BeginPause(); }
     void Sleep(int milliseconds) override { m_ticks.Sleep(milliseconds); }
     int ShowCursor(bool show) override { return m_cursorCounter += show ? 1 : -1; }
     bool CursorHidden() const { return m_cursorCounter < 0; }

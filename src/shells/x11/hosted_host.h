@@ -31,6 +31,7 @@ public:
 
     int32_t GetTickCount() override { return m_ticks.Now(); }
     void PaceFrame() override;
+    bool BeginPause() override { return m_ticks.BeginPause(); }
     void Sleep(int milliseconds) override { m_ticks.Sleep(milliseconds); }
     // Only counted: the cursor is the host's.
     int ShowCursor(bool show) override { return m_cursorCounter += show ? 1 : -1; }
