@@ -43,10 +43,9 @@ private:
     bool m_begun = false;
 };
 
-// The monotonic clock and real sleeps.
-class MonotonicTickSource : public TickSource {
+// Real sleeps, and frame pauses that may begin before PaceFrame.
+class RealSleeps : public TickSource {
 public:
-    int32_t Now() override { return MonotonicTicks(); }
     void PaceFrame() override { m_pause.Sleep(kFramePauseMs); }
     bool BeginPause() override {
         m_pause.Begin();
@@ -56,6 +55,12 @@ public:
 
 private:
     FramePause m_pause;
+};
+
+// The monotonic clock and real sleeps.
+class MonotonicTickSource : public RealSleeps {
+public:
+    int32_t Now() override { return MonotonicTicks(); }
 };
 
 }  // namespace orv
