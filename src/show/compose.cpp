@@ -66,24 +66,47 @@ void DrawOverlays(ShowState& show) {
     if (show.camera.ViewMotion != 0) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
 }
 
-void StartCopyToScreenAndFade(ShowState& show) {
-    // The frame's particles set the threads of its copy and fade and of the
-    // next frame's drawing.
+namespace {
+
+// What the copy and the fade begin with: the frame's particles set the
+// threads of its copy and fade and of the next frame's drawing, and the
+// afterimage is an untextured box in the mixing mode, whatever the overlays
+// before it left set.
+void PrepareCopyAndFade(ShowState& show) {
     if (BandPool& bands = show.display.Primary->Bands(); bands.MaxThreads() > 1) {
         const DisplayObjects& d = show.display;
         bands.Use(ThreadsForWork(d.ScreenW, d.ScreenH, show.particles.LiveCount, bands.MaxThreads()));
     }
-    // The afterimage is an untextured box in the mixing mode, whatever the
-    // overlays before it left set.
     Device& device = *show.display.Device;
     device.SetTexture(0, nullptr);
     MIX_DRAW_MODE(device);
+}
+
+}  // namespace
+
+void StartCopyToScreenAndFade(ShowState& show) {
+    PrepareCopyAndFade(show);
     // Together where they can go together: the fade then reads what the copy
     // has just brought into the cache.
     if (StartCopyAndFadeTogether(show)) return;
     // A busy surface refuses the copy; the screen then shows the previous
     // frame again, and the show goes on.
     CopyToScreen(show);
+    FadeAfterimage(show);
+}
+
+bool ScreenShowsBack(ShowState& show) {
+    const DisplayObjects& d = show.display;
+    if (!d.Primary->ShowsBack() || d.Primary->AttachedBack() != &d.Device->Target()) return false;
+    if (show.profile) {
+        show.profile->copiedTiles = 0;
+        show.profile->tiles = d.BackSurface->Tiles().Count();
+    }
+    return true;
+}
+
+void FadeAfterPresent(ShowState& show) {
+    PrepareCopyAndFade(show);
     FadeAfterimage(show);
 }
 

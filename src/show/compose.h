@@ -21,6 +21,13 @@ void CopyToScreenAndFade(ShowState& show);
 // the pause. In between nothing may touch either surface.
 void StartCopyToScreenAndFade(ShowState& show);
 void FinishCopyToScreenAndFade(ShowState& show, bool help = true);
+// Where the window system shows the back surface's page itself (see
+// Surface::ShowsBack), nothing is copied: true then, and the frame presents
+// the back surface's picture as it stands; the present returns once the
+// window system has read it, and FadeAfterPresent then fades it (in the
+// next frame, before its drawing).
+bool ScreenShowsBack(ShowState& show);
+void FadeAfterPresent(ShowState& show);
 // The primary surface onto the screen through the host.
 void PresentFrame(ShowState& show);
 // The load bar, on the back surface after the copy: it reaches the screen

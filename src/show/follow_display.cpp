@@ -6,6 +6,8 @@ namespace orv {
 
 void FollowDisplaySize(ShowState& show) {
     DisplayObjects& d = show.display;
+    // The new back surface starts black: nothing of the last frame to fade.
+    show.fadeDue = false;
     // The device draws into the back surface, so it goes first.
     d.Device.reset();
     d.BackSurface.reset();

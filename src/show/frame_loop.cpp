@@ -46,17 +46,51 @@ void Simulate(ShowState& show) {
     WaitForDisplayMode(show);
 }
 
+// The load bar, the end of the scene and the frame's two dispatch points,
+// with the pause between them unless it has been taken already.
+void EndFrame(ShowState& show, bool pauseToCome) {
+    DrawLoadBar(show);
+    show.display.Device->EndScene();
+
+    show.host.DispatchMessages();
+    if (pauseToCome) show.host.PaceFrame();
+    show.host.DispatchMessages();
+}
+
 }  // namespace
 
 void RunFrame(ShowState& show) {
     Host& host = show.host;
     Device& device = *show.display.Device;
     StartFrame(show);
+    if (show.fadeDue) {
+        show.fadeDue = false;
+        device.BeginScene();
+        FadeAfterPresent(show);
+        DrawLoadBar(show);
+        device.EndScene();
+    }
     Simulate(show);
 
     device.BeginScene();
     DrawParticles(show);
     DrawOverlays(show);
+    if (ScreenShowsBack(show)) {
+        // Nothing to copy. The window system reads the picture inside the
+        // pause where the host counts it from here, and the present returns
+        // once it has; the fade and the load bar follow at the next frame's
+        // start.
+        UpdateFrameClock(show.clock, host.GetTickCount());
+        host.BeginPause();
+        PresentFrame(show);
+        show.fadeDue = true;
+        device.EndScene();
+
+        host.DispatchMessages();
+        host.PaceFrame();
+        host.DispatchMessages();
+        return;
+    }
     StartCopyToScreenAndFade(show);
     // On a screen large enough for several drawing threads the copy and the
     // fade run on the others through the pause: they are a third of the
@@ -76,12 +110,7 @@ void RunFrame(ShowState& show) {
         PresentFrame(show);
     }
     if (!behind || upInPause) {
-        DrawLoadBar(show);
-        device.EndScene();
-
-        host.DispatchMessages();
-        host.PaceFrame();
-        host.DispatchMessages();
+        EndFrame(show, true);
         return;
     }
     // Else it goes up after the pause, and the frame's two dispatch points
@@ -89,11 +118,7 @@ void RunFrame(ShowState& show) {
     host.PaceFrame();
     FinishCopyToScreenAndFade(show);
     PresentFrame(show);
-    DrawLoadBar(show);
-    device.EndScene();
-
-    host.DispatchMessages();
-    host.DispatchMessages();
+    EndFrame(show, false);
 }
 
 }  // namespace orv

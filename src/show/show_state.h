@@ -49,6 +49,10 @@ struct ShowState {
 
     // The frame's copy to the screen and fade while they run on behind it.
     CopyAndFadeRun screenCopy;
+    // The last frame's picture went up from the back surface itself: its
+    // afterimage fade and load bar wait for the next frame, so that an expose
+    // until then finds the picture whole.
+    bool fadeDue = false;
 };
 
 }  // namespace orv

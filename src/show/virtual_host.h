@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "show/host.h"
@@ -15,7 +16,8 @@ namespace orv {
 // Ending the program throws ProgramEnded.
 class VirtualHost : public Host {
 public:
-    VirtualHost(int width, int height, int frameMs = 16) : m_width(width), m_height(height), m_frameMs(frameMs) {}
+    VirtualHost(int width, int height, int frameMs = 16);
+    ~VirtualHost() override;
 
     int32_t GetTickCount() override { return static_cast<int32_t>(m_now); }
     void PaceFrame() override { m_now += static_cast<uint32_t>(m_frameMs); }
@@ -49,6 +51,11 @@ public:
     void SetPauseBegins(bool on) { m_pauseBegins = on; }
     // Milliseconds every following frame's pacing takes.
     void SetFrameMs(int ms) { m_frameMs = ms; }
+    // Whether the primary surface goes up through two pages of memory that a
+    // window system reads at once, as the X11 shells present it; then the
+    // picture the pages' boxes made, else none.
+    void UsePages(bool on);
+    const std::vector<uint32_t>* PagedScreen() const;
 
 protected:
     void DoEndProgram(int status) override { throw ProgramEnded{status}; }
@@ -64,6 +71,8 @@ private:
     int m_presents = 0;
     std::vector<std::function<void()>> m_events;
     std::function<void(const Surface&)> m_onPresent;
+    class Pages;
+    std::unique_ptr<Pages> m_pages;
 };
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include "display/api/surface.h"
 #include "display/present/screen_pages.h"
 #include "display/present/tile_fade.h"
+#include "display/raster/band_pool.h"
 #include "raster_test_util.h"
 
 namespace orv {
@@ -63,7 +64,10 @@ public:
     }
     size_t StillReading() const { return m_reading.size(); }
 
+    bool WritesPages() const override { return writes; }
+
     bool refuse = false;
+    bool writes = false;
     int made = 0, waits = 0, overwritten = 0;
     long long putPixels = 0;
     std::vector<uint32_t> screen;
@@ -94,7 +98,8 @@ struct Frames {
         back.SetTileSkipping(true);
         screen.SetTileSkipping(true);
     }
-    void Frame(std::mt19937& random, int sprites) {
+    // The fade, then the sprites, on the back surface.
+    void Draw(std::mt19937& random, int sprites) {
         Device d(back);
         d.BeginScene();
         test::UseMix(d);
@@ -106,7 +111,16 @@ struct Frames {
             test::Draw(d, test::Box(cx - r, cy - r, cx + r, cy + r, 0xFF000000u | (random() & 0xFFFFFFu)));
         }
         d.EndScene();
+    }
+    void Frame(std::mt19937& random, int sprites) {
+        Draw(random, sprites);
         screen.BltFast(0, 0, back, InRect(0, 0, back.Width(), back.Height()), 0);
+        ASSERT_TRUE(pages.Present(screen));
+    }
+    // The same where the back surface goes up itself: no copy, and the fade
+    // at the start only once the server has read the page.
+    void FrameShowingBack(std::mt19937& random, int sprites) {
+        Draw(random, sprites);
         ASSERT_TRUE(pages.Present(screen));
     }
     Surface back, screen;
@@ -203,6 +217,56 @@ TEST(ScreenPages, ASurfaceOfANewSizeGetsNewPagesAndARefusalLeavesItAlone) {
     EXPECT_FALSE(refused.Present(third));
     EXPECT_EQ(third.Pixels(), own);
     EXPECT_FALSE(refused.Serves(third));
+}
+
+// A back surface attached to the screen draws into a page of its own, which
+// goes up itself: nothing is copied onto the screen surface, the server gets
+// every picture, and the page is not written while the server reads it (the
+// fade at each frame's start waits for that), an expose included.
+TEST(ScreenPages, ABackSurfaceOfOneThreadDrawsIntoAPageThatGoesUpItself) {
+    for (const auto& [w, h] : {std::pair{200, 130}, std::pair{321, 77}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        LateSink sink;
+        Frames f(w, h, sink);
+        f.screen.AttachBack(&f.back);
+        std::mt19937 random(static_cast<uint32_t>(w + h));
+        f.Frame(random, 3);  // copied, then the pages are lent
+        ASSERT_TRUE(f.screen.ShowsBack());
+        const Surface lent = f.screen;
+        for (int frame = 1; frame < 200; ++frame) {
+            const int sprites = (frame / 40) % 2 == 0 ? static_cast<int>(random() % 4) : 0;
+            f.FrameShowingBack(random, sprites);
+            ASSERT_EQ(Differences(sink.screen, f.back), 0) << "frame " << frame;
+            if (frame == 100) {
+                std::fill(sink.screen.begin(), sink.screen.end(), 0x123u);
+                f.pages.Redraw();
+                ASSERT_EQ(Differences(sink.screen, f.back), 0);
+            }
+        }
+        EXPECT_EQ(Differences(std::vector<uint32_t>(f.screen.Pixels(), f.screen.Pixels() + w * h), lent), 0);
+        EXPECT_EQ(sink.made, 1);
+        EXPECT_EQ(sink.overwritten, 0);
+    }
+}
+
+TEST(ScreenPages, TheBackSurfaceGetsNoPageWhereItCouldNotGoUpItself) {
+    const auto showsBack = [](bool writes, bool allowed, int threads, bool attached) {
+        LateSink sink;
+        sink.writes = writes;
+        BandPool pool(threads);
+        Frames f(100, 60, sink);
+        f.back.SetBands(&pool);
+        f.pages.BackPages(allowed);
+        if (attached) f.screen.AttachBack(&f.back);
+        std::mt19937 random(5);
+        f.Frame(random, 3);
+        return f.screen.ShowsBack();
+    };
+    EXPECT_TRUE(showsBack(false, true, 1, true));
+    EXPECT_FALSE(showsBack(true, true, 1, true));   // the sink writes into what it is given
+    EXPECT_FALSE(showsBack(false, false, 1, true));  // not allowed
+    EXPECT_FALSE(showsBack(false, true, 3, true));   // several threads
+    EXPECT_FALSE(showsBack(false, true, 1, false));  // no back surface
 }
 
 TEST(ChangedBoxes, RunsOfTilesMergeAcrossRowsOfOneWidth) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -233,6 +235,34 @@ TEST(RunFrame, OnAScreenOfSeveralThreadsThePictureGoesUpAfterThePause) {
     EXPECT_EQ(one.events, (std::vector<std::string>{"present 0", "dispatch 0", "dispatch 40", "present 40",
                                                     "dispatch 40", "dispatch 80", "present 80", "dispatch 80",
                                                     "dispatch 120"}));
+}
+
+// Where the window system shows the back surface's page itself, nothing is
+// copied: the screen gets the pictures the copy gives it, frame for frame,
+// and the primary surface is left as it was when the page was lent.
+TEST(RunFrame, WhereTheBackSurfaceGoesUpItselfTheScreenGetsTheSamePictures) {
+    ShowFixture copied(320, 200), paged(320, 200);
+    paged.host.UsePages(true);
+    for (ShowFixture* f : {&copied, &paged}) f->SetUpAndStart();
+    std::vector<uint32_t> primaryAfterLending;
+    for (int frame = 1; frame <= 40; ++frame) {
+        RunFrame(copied.show);
+        RunFrame(paged.show);
+        const Surface& expected = *copied.show.display.Primary;
+        const std::vector<uint32_t>& screen = *paged.host.PagedScreen();
+        ASSERT_EQ(screen.size(), static_cast<size_t>(expected.Width()) * expected.Height());
+        ASSERT_TRUE(std::equal(screen.begin(), screen.end(), expected.Pixels())) << "frame " << frame;
+        const Surface& primary = *paged.show.display.Primary;
+        ASSERT_TRUE(primary.ShowsBack()) << "frame " << frame;
+        if (frame == 1) primaryAfterLending.assign(primary.Pixels(), primary.Pixels() + screen.size());
+        EXPECT_TRUE(std::equal(primaryAfterLending.begin(), primaryAfterLending.end(), primary.Pixels()))
+            << "frame " << frame;
+        // Until the next frame the back surface holds the picture whole.
+        if (frame > 1)
+            EXPECT_TRUE(std::equal(screen.begin(), screen.end(), paged.show.display.BackSurface->Pixels()))
+                << "frame " << frame;
+    }
+    EXPECT_EQ(paged.host.Presents(), copied.host.Presents());
 }
 
 TEST(FrameClock, ShowClockStopsGrowingPastItsLastThreshold) {

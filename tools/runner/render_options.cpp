@@ -59,6 +59,10 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
             o.hosted = true;
             continue;
         }
+        if (name == "--pages") {
+            o.pages = true;
+            continue;
+        }
         if (!TakesAValue(name)) return Wrong("unknown option '" + name + "'");
         if (i + 1 >= args.size()) return Wrong(name + " needs a value");
         const std::string& value = args[++i];
@@ -107,7 +111,7 @@ std::string RenderUsage() {
     return "usage: orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]\n"
            "                       [--setting KEY=VALUE]... [--table FILE] [--camera FILE]\n"
            "                       [--png-dir DIR] [--every K] [--timing FILE] [--threads N]\n"
-           "                       [--tiles on|off] [--hosted]\n"
+           "                       [--tiles on|off] [--hosted] [--pages]\n"
            "\n"
            "Runs the show's start-up and frames on a virtual clock, with no window and no sleep.\n"
            "  --seed N             seed of the random source (default 1)\n"
@@ -134,6 +138,9 @@ std::string RenderUsage() {
            "                       (default on); the pictures are the same either way\n"
            "  --hosted             as the hosted saver draws into a host's window: below 640 x 480\n"
            "                       without the status display, load bar and title picture\n"
+           "  --pages              the screen put up from pages of memory, as the X11 shells put it:\n"
+           "                       where one thread draws, from the back surface's own page, with\n"
+           "                       no copy; the pictures (those the pages made) are the same either way\n"
            "Exit status: 0 done, 2 a wrong command line or a file that cannot be written,\n"
            "3 the show failed (the line on stderr names the frame).\n";
 }

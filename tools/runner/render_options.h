@@ -12,7 +12,7 @@ namespace orv {
 //   orvandel-render [--seed N] [--frames N] [--frame-ms MS] [--size WxH]
 //                   [--setting KEY=VALUE]... [--table FILE] [--camera FILE]
 //                   [--png-dir DIR] [--every K] [--timing FILE] [--threads N]
-//                   [--tiles on|off] [--hosted]
+//                   [--tiles on|off] [--hosted] [--pages]
 struct RenderOptions {
     uint32_t seed = 1;
     int frames = 600;
@@ -28,6 +28,7 @@ struct RenderOptions {
     int threads = 0;      // drawing threads; 0: as the show chooses for the screen
     bool tiles = true;    // the full-screen passes skip the dark tiles
     bool hosted = false;  // compose as the hosted saver does in a host's window
+    bool pages = false;   // present through pages of memory, as the X11 shells do
     bool help = false;
 };
 

@@ -59,6 +59,17 @@ public:
     // surface, wherever its pixels are.
     void ExchangePage(SurfacePage& page);
 
+    // The back surface whose pictures this one shows, as DirectDraw attaches
+    // a back buffer to the primary surface; none until attached. Copies of a
+    // surface keep no attachment.
+    void AttachBack(Surface* back) { m_back = back; }
+    Surface* AttachedBack() const { return m_back; }
+    // Set by whoever lends the attached back surface a page: the window
+    // system then shows the back surface's pictures from that page itself,
+    // and nothing need be copied onto this surface (see ScreenPages).
+    void SetShowsBack(bool on) { m_showsBack = on; }
+    bool ShowsBack() const { return m_showsBack && m_back; }
+
     // Fills rect (clipped to the surface) with colour. Returns DD_OK on success,
     // DDERR_INVALIDRECT (filling nothing) for a rectangle turned inside out.
     int BltColorFill(const Rect& rect, uint32_t colour);
@@ -104,6 +115,8 @@ private:
     void RefuseWhileBusy(const char* what) const;
 
     std::vector<uint32_t> m_own;  // where m_pixels point, unless a page is in
+    Surface* m_back = nullptr;
+    bool m_showsBack = false;
     TextRenderer* m_textRenderer = nullptr;
     DeviceContext m_dc;
     bool m_dcOut = false;

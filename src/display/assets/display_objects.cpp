@@ -34,6 +34,9 @@ void MakeScreenSurfaces(DisplayObjects& d) {
     // The frame's full-screen passes leave the dark tiles of both alone.
     d.Primary->SetTileSkipping(true);
     d.BackSurface->SetTileSkipping(true);
+    // Where the window system lends the back surface a page, it shows the
+    // back's pictures from there, and the copy is left out.
+    d.Primary->AttachBack(d.BackSurface.get());
 }
 
 void SetUpDisplay(DisplayObjects& d, DisplayModeSource& display, const Surface& picture1, TextRenderer* text,

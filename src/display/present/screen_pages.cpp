@@ -28,14 +28,20 @@ std::vector<Rect> ChangedBoxes(const TileMap& before, const TileMap& now) {
 }
 
 bool ScreenPages::Serves(const Surface& screen) const {
+    if (screen.Width() != m_width || screen.Height() != m_height) return false;
+    if (m_shown) return screen.ShowsBack() && screen.AttachedBack()->Pixels() == m_pages[0];
     const uint32_t* p = screen.Pixels();
-    return m_front && screen.Width() == m_width && screen.Height() == m_height && (p == m_pages[0] || p == m_pages[1]);
+    return m_front && (p == m_pages[0] || p == m_pages[1]);
 }
 
 bool ScreenPages::Lend(Surface& screen) {
-    // Pages lent before went to a surface that is gone.
+    // Pages lent before went to surfaces that are gone.
     m_front.reset();
     m_own.reset();
+    m_backOwn.reset();
+    m_shown.reset();
+    m_lastPut = nullptr;
+    screen.SetShowsBack(false);
     const int w = screen.Width(), h = screen.Height();
     if (!m_sink.MakePages(w, h, m_pages)) {
         m_pages[0] = m_pages[1] = nullptr;
@@ -43,8 +49,27 @@ bool ScreenPages::Lend(Surface& screen) {
     }
     m_width = w;
     m_height = h;
+    const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint32_t);
+    Surface* back = screen.AttachedBack();
+    // Only for a back surface drawn on one thread: the fade then waits for the
+    // next frame, on its path, where several threads hide it in the pause.
+    if (m_backPages && back && back->Width() == w && back->Height() == h && screen.TileSkipping() &&
+        back->TileSkipping() && back->Bands().MaxThreads() == 1 && !m_sink.WritesPages()) {
+        // The back surface goes on in the first page; the picture so far
+        // goes up from the second, once.
+        std::memcpy(m_pages[0], back->Pixels(), bytes);
+        m_backOwn = SurfacePage{m_pages[0], back->Tiles()};
+        back->ExchangePage(*m_backOwn);
+        std::memcpy(m_pages[1], screen.Pixels(), bytes);
+        m_sink.Put(m_pages[1], {Rect{0, 0, w, h}});
+        m_lastPut = m_pages[1];
+        m_shown = screen.Tiles();
+        screen.Tiles().ClearChanged();
+        screen.SetShowsBack(true);
+        return true;
+    }
     // The picture so far moves into the first page, once.
-    std::memcpy(m_pages[0], screen.Pixels(), static_cast<size_t>(w) * h * sizeof(uint32_t));
+    std::memcpy(m_pages[0], screen.Pixels(), bytes);
     m_own = SurfacePage{m_pages[0], screen.Tiles()};
     screen.ExchangePage(*m_own);
     // What the second holds is not known: every tile counts as lit.
@@ -53,7 +78,12 @@ bool ScreenPages::Lend(Surface& screen) {
 }
 
 bool ScreenPages::Present(Surface& screen) {
-    if (!Serves(screen) && !Lend(screen)) return false;
+    if (Serves(screen)) {
+        if (m_shown) return PresentBack(*screen.AttachedBack());
+    } else {
+        if (!Lend(screen)) return false;
+        if (m_shown) return true;  // the first picture is up
+    }
     m_sink.Put(screen.Pixels(), ChangedRuns(m_front->tiles, screen.Tiles()));
     screen.Tiles().ClearChanged();
     screen.ExchangePage(*m_front);
@@ -62,8 +92,25 @@ bool ScreenPages::Present(Surface& screen) {
     return true;
 }
 
+bool ScreenPages::PresentBack(Surface& back) {
+    m_sink.Put(back.Pixels(), ChangedRuns(*m_shown, back.Tiles()));
+    m_lastPut = back.Pixels();
+    *m_shown = back.Tiles();
+    back.Tiles().ClearChanged();
+    // The show draws on in the page, the fade first: not before the window
+    // system has read it.
+    while (m_sink.Reading(back.Pixels())) m_sink.Wait();
+    return true;
+}
+
 void ScreenPages::Redraw() {
-    if (m_front) m_sink.Put(m_front->pixels, {Rect{0, 0, m_width, m_height}});
+    if (m_shown) {
+        m_sink.Put(m_lastPut, {Rect{0, 0, m_width, m_height}});
+        // The back surface draws on in it.
+        while (m_sink.Reading(m_lastPut)) m_sink.Wait();
+    } else if (m_front) {
+        m_sink.Put(m_front->pixels, {Rect{0, 0, m_width, m_height}});
+    }
 }
 
 }  // namespace orv

@@ -26,6 +26,9 @@ public:
     virtual bool Reading(const uint32_t* page) const = 0;
     // Waits for the window system's next word.
     virtual void Wait() = 0;
+    // True when Put writes into the page (the alpha byte some windows need):
+    // the show then cannot draw on in a page once it is put.
+    virtual bool WritesPages() const { return false; }
 };
 
 // Two pages taking turns as the screen surface's pixels. The show's copy of
@@ -34,30 +37,54 @@ public:
 // only one our process makes, and no frame waits for the server unless the
 // server is a whole frame behind. Only the tiles that may differ from the
 // picture on the screen go up.
+//
+// Where the screen surface has a back surface of its size attached that one
+// thread draws, the window system leaves pages as put, and the pages may go
+// to the back surface (BackPages), the back surface draws into a page instead
+// and that page goes up: the show copies nothing (Surface::ShowsBack), and
+// Present returns once the window system has read the page, so that the show
+// may draw on in it. The other page only carries the first picture. (On
+// several threads the copy runs through the pause, where the fade that must
+// wait for the server would not.)
 class ScreenPages {
 public:
     explicit ScreenPages(PageSink& sink) : m_sink(sink) {}
 
-    // Puts the surface's picture up and gives it the other page to be
-    // written next, once the window system has let go of it. A surface not
-    // yet drawing into pages gets them now (one copy of its picture); false
-    // when the sink has none to give, and then nothing went up.
+    // Whether a back surface may draw into a page, from the next surface
+    // that gets pages on; on by default.
+    void BackPages(bool on) { m_backPages = on; }
+
+    // Puts the surface's picture up, or its back surface's where that draws
+    // into a page. Else it gives the surface the other page to be written
+    // next, once the window system has let go of it. A surface not yet drawing
+    // into pages gets them now (one copy of its picture, and of its back
+    // surface's); false when the sink has none to give, and then nothing went
+    // up.
     bool Present(Surface& screen);
-    // Puts the picture on the screen up again, whole (after an expose).
+    // Puts the picture on the screen up again, whole (after an expose). Where
+    // the back surface draws into a page, that is its picture as it is now,
+    // faded since it went up.
     void Redraw();
-    // True when the surface draws into these pages.
+    // True when the surface draws into these pages, or its back surface.
     bool Serves(const Surface& screen) const;
 
 private:
     bool Lend(Surface& screen);
+    bool PresentBack(Surface& back);
 
     PageSink& m_sink;
     uint32_t* m_pages[2] = {nullptr, nullptr};
     int m_width = 0, m_height = 0;
+    bool m_backPages = true;
     // The page off the surface, which holds the picture on the screen.
     std::optional<SurfacePage> m_front;
-    // The surface's own memory while it draws into pages.
-    std::optional<SurfacePage> m_own;
+    // The surface's own memory while it draws into pages, and its back
+    // surface's while that draws into one.
+    std::optional<SurfacePage> m_own, m_backOwn;
+    // Where the back surface draws into a page: the tiles of the picture on
+    // the screen, and the page put last.
+    std::optional<TileMap> m_shown;
+    const uint32_t* m_lastPut = nullptr;
 };
 
 // The boxes of the surface that may differ from before: the tiles lit in

@@ -10,7 +10,10 @@ HostedHost::HostedHost(WindowFollower& window, TickSource& ticks, FpsReadout* fp
     : m_window(window), m_ticks(ticks), m_fps(fps), m_log(log),
       m_presenter(
           window, [this] { m_window.Pump(*this, true); }, shmFiles),
-      m_width(window.Width()), m_height(window.Height()), m_newWidth(m_width), m_newHeight(m_height) {}
+      m_width(window.Width()), m_height(window.Height()), m_newWidth(m_width), m_newHeight(m_height) {
+    // The readout goes onto the outgoing picture, which must then be a copy.
+    m_presenter.BackPages(fps == nullptr);
+}
 
 void HostedHost::PaceFrame() {
     m_ticks.PaceFrame();

@@ -38,6 +38,9 @@ public:
     ImagePresenter& operator=(const ImagePresenter&) = delete;
 
     bool SharedMemory() const { return m_shared; }
+    // Whether the show's back surface may draw into a shared image that goes
+    // up itself (see ScreenPages); on by default.
+    void BackPages(bool on) { m_pages.BackPages(on); }
     bool MemoryFiles() const { return m_shared && m_files; }
 
     // Puts the screen surface's changed tiles at the window's top left
@@ -64,6 +67,7 @@ private:
     void Put(const uint32_t* page, const std::vector<Rect>& boxes) override;
     bool Reading(const uint32_t* page) const override;
     void Wait() override;
+    bool WritesPages() const override { return m_window.NeedsOpaqueAlpha(); }
 
     bool MakeShared(SharedImage& image, size_t bytes);
     bool MakeSharedFile(SharedImage& image, size_t bytes);
