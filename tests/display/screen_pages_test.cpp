@@ -263,7 +263,7 @@ TEST(ScreenPages, TheBackSurfaceGetsNoPageWhereItCouldNotGoUpItself) {
         return f.screen.ShowsBack();
     };
     EXPECT_TRUE(showsBack(false, true, 1, true));
-    EXPECT_FALSE(showsBack(true, true, 1, true));   // the sink writes into what it is given
+    EXPECT_FALSE(showsBack(true, true, 1, true));    // the sink writes into what it is given
     EXPECT_FALSE(showsBack(false, false, 1, true));  // not allowed
     EXPECT_FALSE(showsBack(false, true, 3, true));   // several threads
     EXPECT_FALSE(showsBack(false, true, 1, false));  // no back surface
