@@ -258,9 +258,10 @@ TEST(RunFrame, WhereTheBackSurfaceGoesUpItselfTheScreenGetsTheSamePictures) {
         EXPECT_TRUE(std::equal(primaryAfterLending.begin(), primaryAfterLending.end(), primary.Pixels()))
             << "frame " << frame;
         // Until the next frame the back surface holds the picture whole.
-        if (frame > 1)
+        if (frame > 1) {
             EXPECT_TRUE(std::equal(screen.begin(), screen.end(), paged.show.display.BackSurface->Pixels()))
                 << "frame " << frame;
+        }
     }
     EXPECT_EQ(paged.host.Presents(), copied.host.Presents());
 }
