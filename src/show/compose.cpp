@@ -98,10 +98,7 @@ void StartCopyToScreenAndFade(ShowState& show) {
 bool ScreenShowsBack(ShowState& show) {
     const DisplayObjects& d = show.display;
     if (!d.Primary->ShowsBack() || d.Primary->AttachedBack() != &d.Device->Target()) return false;
-    if (show.profile) {
-        show.profile->copiedTiles = 0;
-        show.profile->tiles = d.BackSurface->Tiles().Count();
-    }
+    if (show.profile) show.profile->tiles = d.BackSurface->Tiles().Count();
     return true;
 }
 

@@ -46,15 +46,20 @@ void Simulate(ShowState& show) {
     WaitForDisplayMode(show);
 }
 
-// The load bar, the end of the scene and the frame's two dispatch points,
-// with the pause between them unless it has been taken already.
-void EndFrame(ShowState& show, bool pauseToCome) {
-    DrawLoadBar(show);
+// The end of the scene and the frame's two dispatch points, with the pause
+// between them unless it has been taken already.
+void CloseFrame(ShowState& show, bool pauseToCome) {
     show.display.Device->EndScene();
 
     show.host.DispatchMessages();
     if (pauseToCome) show.host.PaceFrame();
     show.host.DispatchMessages();
+}
+
+// The same after the load bar.
+void EndFrame(ShowState& show, bool pauseToCome) {
+    DrawLoadBar(show);
+    CloseFrame(show, pauseToCome);
 }
 
 }  // namespace
@@ -84,11 +89,7 @@ void RunFrame(ShowState& show) {
         host.BeginPause();
         PresentFrame(show);
         show.fadeDue = true;
-        device.EndScene();
-
-        host.DispatchMessages();
-        host.PaceFrame();
-        host.DispatchMessages();
+        CloseFrame(show, true);
         return;
     }
     StartCopyToScreenAndFade(show);
