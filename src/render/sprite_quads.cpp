@@ -1,5 +1,6 @@
 #include "render/sprite_quads.h"
 
+#include <array>
 #include <cmath>
 
 #include "base/exact_math.h"
@@ -26,6 +27,22 @@ void FillKite(Quad& quad, double x0, double y0, const SpriteProjection& p, doubl
     SetVertex(quad[3], p.sx - s, p.sy + c, colour, 1, 0);
 }
 
+// The turn of a tail, a whole number of degrees: its sine and cosine worked
+// out once for every angle the tail can take (GetAngl's range less 90) and
+// then looked up, the very values SinCos gives; most frames turn hundreds of
+// tails.
+constexpr int kTurnsFrom = -360, kTurnsTo = 360;
+
+SinCosValue TurnOf(int degrees) {
+    static const auto turns = [] {
+        std::array<SinCosValue, kTurnsTo - kTurnsFrom + 1> table;
+        for (int a = kTurnsFrom; a <= kTurnsTo; ++a) table[a - kTurnsFrom] = SinCos(a * 3.14159 / 180);
+        return table;
+    }();
+    if (degrees < kTurnsFrom || degrees > kTurnsTo) return SinCos(degrees * 3.14159 / 180);
+    return turns[degrees - kTurnsFrom];
+}
+
 }  // namespace
 
 void FillEasyQuad(Quad& quad, const SpriteProjection& p, uint32_t colour) {
@@ -46,7 +63,7 @@ TailShape MakeTailShape(const Particle& p, const ViewTerms& view, double H) {
     t.L = 50 * std::sqrt(qx * qx + qy * qy);
     if (t.L < 1) t.L = 1;
     t.a = Sub16(GetAngl(vxr, p.VY), 90);
-    const SinCosValue turn = SinCos(t.a * 3.14159 / 180);
+    const SinCosValue turn = TurnOf(t.a);
     t.c = H * turn.cos;
     t.s = H * turn.sin;
     return t;
