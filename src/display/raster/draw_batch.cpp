@@ -4,8 +4,16 @@
 
 #include "display/raster/band_pool.h"
 #include "display/raster/banded_walk.h"
+#include "display/raster/row_prefetch.h"
 
 namespace orv {
+
+namespace {
+
+// How many polygons ahead a band asks for rows.
+constexpr size_t kPrefetchAhead = 2;
+
+}  // namespace
 
 void DrawBatch::Open() {
     const int threads = m_target.Bands().Threads();
@@ -26,6 +34,10 @@ void DrawBatch::Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanCons
     std::copy(p, p + n, h.p);
     h.n = n;
     h.k = k;
+    h.left = static_cast<int>(std::clamp<int64_t>(RowAt(b.minX), 0, m_target.Width() - 1));
+    h.right = static_cast<int>(std::clamp<int64_t>(RowAt(b.maxX), 0, m_target.Width() - 1));
+    h.top = static_cast<int>(top);
+    h.end = static_cast<int>(end);
     const auto index = static_cast<uint32_t>(m_held.size() - 1);
     // The band of the top row, then every band down to the last row.
     int band = static_cast<int>(top * m_bands / m_target.Height());
@@ -39,8 +51,20 @@ void DrawBatch::Finish() {
     if (m_held.empty()) return;  // no need to wake the threads
     m_target.Bands().Run(m_bands, [this](int band) {
         const int64_t from = BandTop(band), to = BandTop(band + 1);
-        for (const uint32_t i : m_inBand[band]) {
-            const Held& h = m_held[i];
+        const std::vector<uint32_t>& held = m_inBand[band];
+        // The rows of the polygons a few ahead are asked for while this one
+        // draws: the band's rows were last in another thread's cache, or in
+        // none.
+        const auto prefetch = [&](size_t j) {
+            if (j >= held.size()) return;
+            const Held& h = m_held[held[j]];
+            PrefetchSmallBox(m_target, h.left, h.right, static_cast<int>(std::max<int64_t>(h.top, from)),
+                             static_cast<int>(std::min<int64_t>(h.end, to)));
+        };
+        for (size_t j = 0; j < kPrefetchAhead; ++j) prefetch(j);
+        for (size_t j = 0; j < held.size(); ++j) {
+            prefetch(j + kPrefetchAhead);
+            const Held& h = m_held[held[j]];
             h.walk(h.p, h.n, m_target, h.k, from, to);
         }
     });

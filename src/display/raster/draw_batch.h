@@ -40,6 +40,7 @@ private:
         FixedPoint p[4];
         int n;
         SpanConstants k;
+        int left, right, top, end;  // the target pixels of its bounds
     };
     // Band b covers the rows BandTop(b)..BandTop(b + 1) - 1.
     int64_t BandTop(int b) const { return m_target.Height() * int64_t{b} / m_bands; }

@@ -11,4 +11,8 @@ namespace orv {
 // row after row, which the hardware foresees itself; they are left alone.
 void PrefetchRowsUnder(const Canvas& target, const TLVertex* v, int count);
 
+// The same for the pixels x0..x1 of the rows y0..y1 - 1 (all on the target),
+// when they are few: every cache line they touch.
+void PrefetchSmallBox(const Canvas& target, int x0, int x1, int y0, int y1);
+
 }  // namespace orv
