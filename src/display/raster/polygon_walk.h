@@ -58,7 +58,10 @@ public:
     // its stepper there; returns the first row past that edge.
     int64_t EdgeFor(int64_t y, EdgeStepper& stepper) {
         for (;;) {
-            const int next = (m_at + m_direction + m_n) % m_n;
+            // The next vertex round the polygon, without a division.
+            int next = m_at + m_direction;
+            if (next < 0) next += m_n;
+            if (next >= m_n) next -= m_n;
             const int64_t end = RowAt(m_v[next].y);
             if (end > y || next == m_bottom) {
                 if (end > y) stepper.Start(m_v[m_at], m_v[next], y);
