@@ -82,10 +82,6 @@ private:
 // x0..x1-1, x0 < x1, go to span(row, x0, x1, y). A span may carry its own
 // state down the rows: span.Start(from) comes before the first row and
 // span.Down() after each one, covered or not.
-//
-// The one row walk of every span. A span reaches it through its Rows, from
-// PlainRows or Avx2Rows, which sets the instruction set that the walk and the
-// span are compiled for.
 template <class Span>
 inline void WalkRows(Span& span, Canvas& target, EdgeStepper& left, EdgeStepper& right, int64_t from, int64_t to) {
     // Copies, which the compiler keeps in registers.
@@ -105,26 +101,21 @@ inline void WalkRows(Span& span, Canvas& target, EdgeStepper& left, EdgeStepper&
     right = r;
 }
 
-// Rows for a span on the x86-64 baseline. The span is made for each part, in
-// registers: a span in memory would be read again after every store to a row,
-// which might have changed it.
-template <class Span>
-struct PlainRows {
-    static void Rows(const SpanConstants& k, Canvas& target, EdgeStepper& left, EdgeStepper& right, int64_t from,
-                     int64_t to) {
-        Span span(k);
-        WalkRows(span, target, left, right, from, to);
-    }
-    void Start(int /*y*/) {}
-    void Down() {}
-};
-
 // Covers a clockwise convex polygon of n vertices (|coordinates| <= 2^29)
 // clipped to target and to its rows rowFrom..rowTo-1, the rows between two
-// vertices (a part) at a time. The edges are started exactly at the first row drawn, so
-// a polygon drawn in bands of rows gets the very pixels it gets in one piece.
+// vertices (a part) at a time. The edges are started exactly at the first row
+// drawn, so a polygon drawn in bands of rows gets the very pixels it gets in
+// one piece.
+//
+// The one polygon walk of every span. A span reaches it through its Walk,
+// from PlainRows or Avx2Rows, which sets the instruction set that the walk
+// and the span are compiled for. The span is made once for the polygon, in
+// that one function: its constants stay in registers for every part (a span
+// reached through memory would be read again after every store to a row,
+// which might have changed it).
 template <class Span>
-void WalkConvex(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k, int64_t rowFrom, int64_t rowTo) {
+inline void WalkParts(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k, int64_t rowFrom,
+                      int64_t rowTo) {
     int top = 0, bottom = 0;
     for (int i = 1; i < n; ++i) {
         if (v[i].y < v[top].y) top = i;
@@ -134,6 +125,7 @@ void WalkConvex(const FixedPoint* v, int n, Canvas& target, const SpanConstants&
     const int64_t end = std::min({RowAt(v[bottom].y), static_cast<int64_t>(target.Height()), rowTo});
     if (y >= end) return;
 
+    Span span(k);
     EdgeStepper left, right;
     Chain leftChain(v, n, top, bottom, -1), rightChain(v, n, top, bottom, 1);
     int64_t leftEnd = leftChain.EdgeFor(y, left);
@@ -141,12 +133,29 @@ void WalkConvex(const FixedPoint* v, int n, Canvas& target, const SpanConstants&
     for (;;) {
         // The rows down to the next vertex on either side.
         const int64_t stop = std::min({leftEnd, rightEnd, end});
-        Span::Rows(k, target, left, right, y, stop);
+        WalkRows(span, target, left, right, y, stop);
         y = stop;
         if (y >= end) return;
         if (y >= leftEnd) leftEnd = leftChain.EdgeFor(y, left);
         if (y >= rightEnd) rightEnd = rightChain.EdgeFor(y, right);
     }
+}
+
+// The walk for a span on the x86-64 baseline.
+template <class Span>
+struct PlainRows {
+    static void Walk(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k, int64_t rowFrom,
+                     int64_t rowTo) {
+        WalkParts<Span>(v, n, target, k, rowFrom, rowTo);
+    }
+    void Start(int /*y*/) {}
+    void Down() {}
+};
+
+// A polygon walked with Span: what a render state picks.
+template <class Span>
+void WalkConvex(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k, int64_t rowFrom, int64_t rowTo) {
+    Span::Walk(v, n, target, k, rowFrom, rowTo);
 }
 
 // A WalkConvex with its span chosen: what the render state picks.

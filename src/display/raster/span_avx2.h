@@ -66,14 +66,13 @@ ORV_AVX2 inline __m256i Broadcast(const uint32_t* texels, uint32_t index) {
 
 }  // namespace avx2
 
-// Rows for an AVX2 span: the row walk and the span inlined into one function
-// compiled for AVX2, the span made for each part, in registers.
+// The walk for an AVX2 span: the polygon walk, the row walk and the span
+// inlined into one function compiled for AVX2.
 template <class Span>
 struct Avx2Rows {
-    ORV_AVX2_WALK static void Rows(const SpanConstants& k, Canvas& target, EdgeStepper& left, EdgeStepper& right,
-                                   int64_t from, int64_t to) {
-        Span span(k);
-        WalkRows(span, target, left, right, from, to);
+    ORV_AVX2_WALK static void Walk(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k,
+                                   int64_t rowFrom, int64_t rowTo) {
+        WalkParts<Span>(v, n, target, k, rowFrom, rowTo);
     }
     void Start(int /*y*/) {}
     void Down() {}
