@@ -6,7 +6,6 @@
 #include "display/raster/draw_batch.h"
 #include "display/raster/fixed_point.h"
 #include "display/raster/polygon_clip.h"
-#include "display/raster/row_prefetch.h"
 #include "display/raster/span_constants.h"
 #include "display/raster/texture_plane.h"
 
@@ -36,8 +35,6 @@ void Rasterizer::Choose(const BlendRule& blend, const Canvas* texture, RasterPat
 }
 
 void Rasterizer::DrawStrip(const TLVertex* vertices, int count) const {
-    // A batch draws long after; the rows would be gone from the cache.
-    if (!m_batch.IsOpen()) PrefetchRowsUnder(m_target, vertices, count);
     if (count == 4 && DrawQuad(vertices)) return;
     for (int i = 0; i + 2 < count; ++i) {
         if (i % 2 == 0)
