@@ -108,7 +108,7 @@ inline void WalkRows(Span& span, Canvas& target, EdgeStepper& left, EdgeStepper&
 // one piece.
 //
 // The one polygon walk of every span. A span reaches it through its Walk,
-// from PlainRows or Avx2Rows, which sets the instruction set that the walk
+// from PlainWalk or Avx2Walk, which sets the instruction set that the walk
 // and the span are compiled for. The span is made once for the polygon, in
 // that one function: its constants stay in registers for every part (a span
 // reached through memory would be read again after every store to a row,
@@ -143,7 +143,7 @@ inline void WalkParts(const FixedPoint* v, int n, Canvas& target, const SpanCons
 
 // The walk for a span on the x86-64 baseline.
 template <class Span>
-struct PlainRows {
+struct PlainWalk {
     static void Walk(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k, int64_t rowFrom,
                      int64_t rowTo) {
         WalkParts<Span>(v, n, target, k, rowFrom, rowTo);
@@ -152,7 +152,8 @@ struct PlainRows {
     void Down() {}
 };
 
-// A polygon walked with Span: what a render state picks.
+// Walks the polygon with Span, through the entry that sets the instruction
+// set it is compiled for.
 template <class Span>
 void WalkConvex(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k, int64_t rowFrom, int64_t rowTo) {
     Span::Walk(v, n, target, k, rowFrom, rowTo);

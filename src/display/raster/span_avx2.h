@@ -69,7 +69,7 @@ ORV_AVX2 inline __m256i Broadcast(const uint32_t* texels, uint32_t index) {
 // The walk for an AVX2 span: the polygon walk, the row walk and the span
 // inlined into one function compiled for AVX2.
 template <class Span>
-struct Avx2Rows {
+struct Avx2Walk {
     ORV_AVX2_WALK static void Walk(const FixedPoint* v, int n, Canvas& target, const SpanConstants& k,
                                    int64_t rowFrom, int64_t rowTo) {
         WalkParts<Span>(v, n, target, k, rowFrom, rowTo);
@@ -82,7 +82,7 @@ struct Avx2Rows {
 // (Add) that is one saturating add of m. Kept for its gain: without it the
 // additive box of graphics_bench (AdditiveBox/0) takes 1.6 times as long.
 template <bool Add>
-class Avx2FlatSpan : public Avx2Rows<Avx2FlatSpan<Add>> {
+class Avx2FlatSpan : public Avx2Walk<Avx2FlatSpan<Add>> {
 public:
     ORV_AVX2 explicit Avx2FlatSpan(const SpanConstants& k)
         : m_source{_mm256_set1_epi32(static_cast<int>(k.source))}, m_fd(Splat16<Avx2Lanes>(static_cast<int>(k.fd))),
@@ -116,7 +116,7 @@ private:
 //    two: the flash 1.25 times, the sparks in the cache
 //    (SmallDiamondsInCache/0) 1.06 times.
 template <bool Add, bool Magnified, bool OneProduct>
-class Avx2TexturedSpan : public Avx2Rows<Avx2TexturedSpan<Add, Magnified, OneProduct>> {
+class Avx2TexturedSpan : public Avx2Walk<Avx2TexturedSpan<Add, Magnified, OneProduct>> {
 public:
     ORV_AVX2 explicit Avx2TexturedSpan(const SpanConstants& k)
         : m_k(k), m_fd(Splat16<Avx2Lanes>(static_cast<int>(k.fd))),

@@ -10,7 +10,7 @@
 
 namespace orv {
 
-class ReferenceFlatSpan : public PlainRows<ReferenceFlatSpan> {
+class ReferenceFlatSpan : public PlainWalk<ReferenceFlatSpan> {
 public:
     explicit ReferenceFlatSpan(const SpanConstants& k) : m_k(k) {}
     void operator()(uint32_t* row, int x0, int x1, int /*y*/) const {
@@ -21,7 +21,7 @@ private:
     SpanConstants m_k;
 };
 
-class ReferenceTexturedSpan : public PlainRows<ReferenceTexturedSpan> {
+class ReferenceTexturedSpan : public PlainWalk<ReferenceTexturedSpan> {
 public:
     explicit ReferenceTexturedSpan(const SpanConstants& k) : m_k(k) {}
     void operator()(uint32_t* row, int x0, int x1, int y) const {

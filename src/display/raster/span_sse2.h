@@ -27,7 +27,7 @@ inline void Store4(uint32_t* p, Sse2Lanes v) { _mm_storeu_si128(reinterpret_cast
 // (Add) that is one saturating add of m. Kept for its gain: without it the
 // additive box of graphics_bench (AdditiveBox/2) takes 1.5 times as long.
 template <bool Add>
-class Sse2FlatSpan : public PlainRows<Sse2FlatSpan<Add>> {
+class Sse2FlatSpan : public PlainWalk<Sse2FlatSpan<Add>> {
 public:
     explicit Sse2FlatSpan(const SpanConstants& k)
         : m_source{_mm_set1_epi32(static_cast<int>(k.source))}, m_fd(Splat16<Sse2Lanes>(static_cast<int>(k.fd))) {}
@@ -48,7 +48,7 @@ private:
 // Add, as above: without it the flash (FlashDiamond/2) takes 1.14 times as
 // long and the sparks in the cache (SmallDiamondsInCache/2) 1.09 times.
 template <bool Add>
-class Sse2TexturedSpan : public PlainRows<Sse2TexturedSpan<Add>> {
+class Sse2TexturedSpan : public PlainWalk<Sse2TexturedSpan<Add>> {
 public:
     explicit Sse2TexturedSpan(const SpanConstants& k)
         : m_k(k), m_source(ChannelLanes<Sse2Lanes>(ChannelWords(k.source))),
