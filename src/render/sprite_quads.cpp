@@ -33,13 +33,15 @@ void FillKite(Quad& quad, double x0, double y0, const SpriteProjection& p, doubl
 // tails.
 constexpr int kTurnsFrom = -360, kTurnsTo = 360;
 
+SinCosValue WorkedOutTurn(int degrees) { return SinCos(degrees * 3.14159 / 180); }
+
 SinCosValue TurnOf(int degrees) {
     static const auto turns = [] {
         std::array<SinCosValue, kTurnsTo - kTurnsFrom + 1> table;
-        for (int a = kTurnsFrom; a <= kTurnsTo; ++a) table[a - kTurnsFrom] = SinCos(a * 3.14159 / 180);
+        for (int a = kTurnsFrom; a <= kTurnsTo; ++a) table[a - kTurnsFrom] = WorkedOutTurn(a);
         return table;
     }();
-    if (degrees < kTurnsFrom || degrees > kTurnsTo) return SinCos(degrees * 3.14159 / 180);
+    if (degrees < kTurnsFrom || degrees > kTurnsTo) return WorkedOutTurn(degrees);
     return turns[degrees - kTurnsFrom];
 }
 

@@ -88,8 +88,12 @@ bool ScreenPages::Present(Surface& screen) {
     screen.Tiles().ClearChanged();
     screen.ExchangePage(*m_front);
     // Put up a frame ago, or at an expose since: almost always read by now.
-    while (m_sink.Reading(screen.Pixels())) m_sink.Wait();
+    AwaitRead(screen.Pixels());
     return true;
+}
+
+void ScreenPages::AwaitRead(const uint32_t* page) {
+    while (m_sink.Reading(page)) m_sink.Wait();
 }
 
 bool ScreenPages::PresentBack(Surface& back) {
@@ -99,7 +103,7 @@ bool ScreenPages::PresentBack(Surface& back) {
     back.Tiles().ClearChanged();
     // The show draws on in the page, the fade first: not before the window
     // system has read it.
-    while (m_sink.Reading(back.Pixels())) m_sink.Wait();
+    AwaitRead(back.Pixels());
     return true;
 }
 
@@ -107,7 +111,7 @@ void ScreenPages::Redraw() {
     if (m_shown) {
         m_sink.Put(m_lastPut, {Rect{0, 0, m_width, m_height}});
         // The back surface draws on in it.
-        while (m_sink.Reading(m_lastPut)) m_sink.Wait();
+        AwaitRead(m_lastPut);
     } else if (m_front) {
         m_sink.Put(m_front->pixels, {Rect{0, 0, m_width, m_height}});
     }

@@ -71,6 +71,8 @@ public:
 private:
     bool Lend(Surface& screen);
     bool PresentBack(Surface& back);
+    // Returns once the window system has read page.
+    void AwaitRead(const uint32_t* page);
 
     PageSink& m_sink;
     uint32_t* m_pages[2] = {nullptr, nullptr};
