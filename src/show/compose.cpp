@@ -1,5 +1,7 @@
 #include "show/compose.h"
 
+#include <optional>
+
 #include "display/present/copy_and_fade.h"
 #include "display/present/tile_fade.h"
 #include "display/raster/band_pool.h"
@@ -15,6 +17,15 @@ namespace {
 void DrawOverlayBox(ShowState& show, const OverlayBox& b) {
     DRAW_BOX(*show.display.Device, show.QuadVertices, b.x1, b.y1, b.x2, b.y2, b.colour);
 }
+
+bool StatusDue(const ShowState& show) { return show.ShowOverlays && show.clock.ShowClock < kStatusUntil; }
+
+std::optional<OverlayBox> DuePicture(const ShowState& show) {
+    if (!show.ShowOverlays) return std::nullopt;
+    return PictureBox(show.clock.ShowClock, show.display.ScreenW);
+}
+
+bool MotionTextDue(const ShowState& show) { return show.camera.ViewMotion != 0; }
 
 // The two halves of the copy to the screen and the afterimage fade begun
 // together, left to run on; false when they must go apart.
@@ -52,18 +63,26 @@ void DrawOverlays(ShowState& show) {
     device.SetTexture(0, nullptr);
     MIX_DRAW_MODE(device);
 
-    if (show.ShowOverlays && show.clock.ShowClock < kStatusUntil) {
+    if (StatusDue(show)) {
         for (const OverlayBox& b : StatusBoxes(show.camera.ViewAngle, show.camera.ViewRadius, show.particles.LiveCount))
             DrawOverlayBox(show, b);
     }
 
-    if (const auto picture = PictureBox(show.clock.ShowClock, d.ScreenW); picture && show.ShowOverlays) {
+    if (const auto picture = DuePicture(show)) {
         device.SetTexture(0, d.PictureTexture.get());
         DrawOverlayBox(show, *picture);
         device.SetTexture(0, nullptr);
     }
 
-    if (show.camera.ViewMotion != 0) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
+    if (MotionTextDue(show)) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
+}
+
+bool HoldsDrawsForTheCopy(const ShowState& show) {
+    const DisplayObjects& d = show.display;
+    // The screen's threads, not the frame's: a busy frame's extra threads
+    // were for the pace, which the pause now keeps.
+    return d.BackSurface->Bands().Threads() > 1 && ScreenThreadsFor(d.ScreenW, d.ScreenH) <= kHeldDrawsMostThreads &&
+           !StatusDue(show) && !DuePicture(show) && !MotionTextDue(show);
 }
 
 namespace {
@@ -90,7 +109,8 @@ void StartCopyToScreenAndFade(ShowState& show) {
     // has just brought into the cache.
     if (StartCopyAndFadeTogether(show)) return;
     // A busy surface refuses the copy; the screen then shows the previous
-    // frame again, and the show goes on.
+    // frame again, and the show goes on. (The refusal has drawn any held
+    // sprites.)
     CopyToScreen(show);
     FadeAfterimage(show);
 }
@@ -112,6 +132,7 @@ void FinishCopyToScreenAndFade(ShowState& show, bool help) {
     const CopyAndFadeRun::Result done = help ? show.screenCopy.Finish() : show.screenCopy.Await();
     // The pass's own length, not the caller's wait for it.
     if (show.profile) {
+        show.profile->drawingNs += done.drawNs;
         show.profile->copyNs += done.ns;
         show.profile->fadedTiles = done.parts.faded;
     }

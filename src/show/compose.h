@@ -11,6 +11,13 @@ namespace orv {
 // picture (while it lasts) and the camera-motion text, mixed over the
 // particles with no texture but the picture's.
 void DrawOverlays(ShowState& show);
+// Whether the frame's sprites may wait for the copy to the screen to draw
+// them, on one of the other drawing threads through the pause: where the
+// screen has several, at most kHeldDrawsMostThreads (up to 4K; one thread's
+// drawing, copy and fade of a full particle table take a few milliseconds
+// there), and no overlay is drawn over the sprites this frame.
+inline constexpr int kHeldDrawsMostThreads = 4;
+bool HoldsDrawsForTheCopy(const ShowState& show);
 // The back surface onto the primary surface, and then the afterimage:
 // everything drawn so far fades by the fade colour's alpha before the next
 // frame draws over it, an untextured box in the mixing mode.

@@ -78,7 +78,7 @@ void RunFrame(ShowState& show) {
     Simulate(show);
 
     device.BeginScene();
-    DrawParticles(show);
+    DrawParticles(show, HoldsDrawsForTheCopy(show));
     DrawOverlays(show);
     if (ScreenShowsBack(show)) {
         // Nothing to copy. The window system reads the picture inside the

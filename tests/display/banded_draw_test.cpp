@@ -85,6 +85,33 @@ TEST(BandPool, ACallerThatWaitsTakesNoBandFromTheOthers) {
     }
 }
 
+// A job aside runs once, on another thread than the caller's, which goes on
+// meanwhile; a pool with no other runs it on the caller's in Join.
+TEST(BandPool, AJobAsideRunsOnceOnAnotherThread) {
+    const auto caller = std::this_thread::get_id();
+    for (const int threads : {1, 4}) {
+        BandPool pool(threads);
+        pool.Use(threads);
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            std::atomic<int> runs = 0, byCaller = 0, threadSeen = -1;
+            const auto job = [&](int thread) {
+                ++runs;
+                if (std::this_thread::get_id() == caller) ++byCaller;
+                threadSeen = thread;
+            };
+            pool.StartAside(job);
+            threads == 1 ? pool.Join() : pool.Wait();
+            ASSERT_EQ(runs, 1) << threads;
+            EXPECT_EQ(byCaller, threads == 1 ? 1 : 0) << threads;
+            EXPECT_EQ(threadSeen, threads == 1 ? 0 : 1) << threads;
+        }
+        // The pool goes on running bands as before.
+        std::vector<std::atomic<int>> bands(16);
+        pool.Run(16, [&](int band) { ++bands[static_cast<size_t>(band)]; });
+        for (const auto& b : bands) EXPECT_EQ(b, 1);
+    }
+}
+
 // Each thread works in a room of its own, a copy of the blank one, kept
 // across the bands that thread takes.
 TEST(BandPool, EveryThreadHasARoomOfItsOwn) {
@@ -284,10 +311,13 @@ TEST(BatchedDraw, ManySmallSpritesMatchOneThreadDrawingThemAtOnce) {
                                test::Vertex(cx - c, cy - s, colour, 1, 1), test::Vertex(cx - s, cy + c, colour, 1, 0)});
             if (i % 7 == 0) std::swap(sprites.back()[1], sprites.back()[2]);  // counter-clockwise
         }
+        // The batch drawn at its end, or held and then drawn on its own, or
+        // held and drawn first by the next draw (a box mixed over it all).
+        const int ending = static_cast<int>(seed % 3);
         t.Both([&](Device& dev) {
             dev.BeginScene();
             {
-                const BatchedDraws batch(dev);
+                const BatchedDraws batch(dev, ending != 0);
                 for (size_t i = 0; i < sprites.size(); ++i) {
                     if (i % 400 == 0) {
                         (i / 400) % 2 ? test::UseMix(dev) : test::UseAdditive(dev);
@@ -304,6 +334,16 @@ TEST(BatchedDraw, ManySmallSpritesMatchOneThreadDrawingThemAtOnce) {
                     }
                 }
             }
+            if (&dev.Target() == &t.banded && ending != 0) {
+                EXPECT_TRUE(dev.HoldsBatch()) << "seed " << seed;
+            }
+            if (ending == 1) dev.DrawHeldBatch();
+            if (ending == 2) {
+                test::UseMix(dev);
+                dev.SetTexture(0, nullptr);
+                test::Draw(dev, test::Box(-5, -5, width + 5.0f, height + 5.0f, 0x80204060u));
+            }
+            EXPECT_FALSE(dev.HoldsBatch());
             dev.EndScene();
         });
         ASSERT_TRUE(t.Same()) << "seed " << seed;

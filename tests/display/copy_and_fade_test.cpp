@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "display/api/colour.h"
 #include "display/api/device.h"
@@ -201,6 +203,71 @@ TEST(CopyAndFadeRun, FinishedLaterMakesWhatTheOnePassMakes) {
         { CopyAndFadeRun dropped; ASSERT_TRUE(dropped.Start(screen[1], later, fade)); }
         ASSERT_TRUE(CopyAndFadeLitTiles(screen[0], now, fade, parts));
         EXPECT_EQ(test::CountDifferent(back[0], back[1]), 0) << threads;
+        for (Device* d : {&now, &later}) d->EndScene();
+    }
+}
+
+// Sprites held for the pass are drawn by it first, on one other thread, then
+// copied and faded: what drawing them at once and then the one pass make.
+// Where it refuses, they are drawn before Start returns.
+TEST(CopyAndFadeRun, DrawsTheHeldSpritesFirst) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "started");
+        BandPool pool(3);
+        Surface back[2] = {Surface(320, 200), Surface(320, 200)}, screen[2] = {Surface(320, 200), Surface(320, 200)};
+        for (int i = 0; i < 2; ++i) {
+            for (Surface* s : {&back[i], &screen[i]}) {
+                s->SetTileSkipping(true);
+                s->SetBands(&pool);
+            }
+            test::FillRandom(back[i], 7);
+        }
+        const uint32_t fade = CreateColorRGBA(0, 0, 0, 0.3f);
+        std::mt19937 rng(5);
+        std::vector<std::array<TLVertex, 4>> sprites;
+        for (int n = 0; n < 400; ++n) {
+            const float x = static_cast<float>(rng() % 340) - 10, y = static_cast<float>(rng() % 220) - 10;
+            sprites.push_back(Box(x, y, x + 1 + rng() % 30, y + 1 + rng() % 30, 0xFF000000u | (rng() & 0xFFFFFFu)));
+        }
+        Device now(back[0]), later(back[1]);
+        for (int i = 0; i < 2; ++i) {
+            Device& d = i == 0 ? now : later;
+            d.BeginScene();
+            test::UseAdditive(d);
+            {
+                const BatchedDraws batch(d, i == 1);
+                for (const auto& sprite : sprites) Draw(d, sprite);
+            }
+            test::UseMix(d);
+        }
+        ASSERT_TRUE(later.HoldsBatch());
+        if (refused) {
+            DeviceContext& dc = screen[1].GetDC();
+            CopyAndFadeRun run;
+            EXPECT_FALSE(run.Start(screen[1], later, fade));
+            screen[1].ReleaseDC(dc);
+            EXPECT_FALSE(later.HoldsBatch());
+            EXPECT_EQ(test::CountDifferent(back[0], back[1]), 0);
+        } else {
+            CopyAndFadeParts parts;
+            ASSERT_TRUE(CopyAndFadeLitTiles(screen[0], now, fade, parts));
+            CopyAndFadeRun run;
+            ASSERT_TRUE(run.Start(screen[1], later, fade));
+            EXPECT_TRUE(run.Behind());
+            // Awaited, the caller takes nothing: the other thread drew them.
+            const CopyAndFadeRun::Result done = run.Await();
+            EXPECT_FALSE(later.HoldsBatch());
+            EXPECT_EQ(done.parts.copied, parts.copied);
+            EXPECT_EQ(done.parts.faded, parts.faded);
+            EXPECT_EQ(test::CountDifferent(back[0], back[1]), 0);
+            EXPECT_EQ(test::CountDifferent(screen[0], screen[1]), 0);
+            const TileMap &a = back[0].Tiles(), &b = back[1].Tiles();
+            for (int r = 0; r < a.Rows(); ++r)
+                for (int c = 0; c < a.Columns(); ++c) {
+                    EXPECT_EQ(a.Lit(c, r), b.Lit(c, r)) << c << "," << r;
+                    EXPECT_EQ(a.Changed(c, r), b.Changed(c, r)) << c << "," << r;
+                }
+        }
         for (Device* d : {&now, &later}) d->EndScene();
     }
 }

@@ -8,6 +8,7 @@
 
 #include "display/raster/band_pool.h"
 #include "show/cursor.h"
+#include "show/compose.h"
 #include "show/frame_clock.h"
 #include "show/overlay_boxes.h"
 #include "show_fixture.h"
@@ -235,6 +236,43 @@ TEST(RunFrame, OnAScreenOfSeveralThreadsThePictureGoesUpAfterThePause) {
     EXPECT_EQ(one.events, (std::vector<std::string>{"present 0", "dispatch 0", "dispatch 40", "present 40",
                                                     "dispatch 40", "dispatch 80", "present 80", "dispatch 80",
                                                     "dispatch 120"}));
+}
+
+// Once no overlay is drawn over the sprites, a screen of several threads
+// leaves them to the copy's thread to draw through the pause: the pictures
+// are still those of one thread, whether the pause is counted from its
+// start or not.
+TEST(RunFrame, SpritesDrawnThroughThePauseMakeThePicturesOfOneThread) {
+    struct Run {
+        explicit Run(BandPool* pool, bool pauseBegins) : f(3840, 1100) {
+            SetUpDisplay(f.show.display, f.host, Surface(256, 256), nullptr, pool);
+            StartUp(f.show);
+            f.show.ShowOverlays = false;
+            f.host.SetPauseBegins(pauseBegins);
+            f.host.OnPresent([this](const Surface& primary) { presented = primary; });
+        }
+        ShowFixture f;
+        Surface presented{1, 1};
+    };
+    BandPool pool(3), pausePool(3);
+    Run threads(&pool, false), one(nullptr, false), pauseBegins(&pausePool, true);
+    for (int frame = 0; frame < 60; ++frame) {
+        EXPECT_TRUE(HoldsDrawsForTheCopy(threads.f.show)) << frame;
+        EXPECT_FALSE(HoldsDrawsForTheCopy(one.f.show)) << frame;
+        for (Run* run : {&threads, &one, &pauseBegins}) RunFrame(run->f.show);
+        for (const Run* run : {&threads, &pauseBegins}) {
+            ASSERT_TRUE(Same(run->presented, one.presented)) << frame;
+            ASSERT_TRUE(Same(*run->f.show.display.BackSurface, *one.f.show.display.BackSurface)) << frame;
+        }
+    }
+    EXPECT_GT(Lit(one.presented), 1000);
+    // With the status display or the camera-motion text over them they are
+    // drawn at once again.
+    threads.f.show.ShowOverlays = true;
+    EXPECT_FALSE(HoldsDrawsForTheCopy(threads.f.show));
+    threads.f.show.ShowOverlays = false;
+    threads.f.show.camera.ViewMotion = 1;
+    EXPECT_FALSE(HoldsDrawsForTheCopy(threads.f.show));
 }
 
 // Where the window system shows the back surface's page itself, nothing is

@@ -130,6 +130,8 @@ void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* 
     if (vertices == nullptr || count < 3) throw Failure("DrawPrimitive without a whole triangle");
     if (m_target.DcOut() || (m_texture && m_texture->DcOut())) throw Failure("DrawPrimitive on a busy surface");
 
+    // Held draws come first, in their order.
+    if (m_batch.Holding()) m_batch.Finish();
     m_raster.DrawStrip(vertices, count);
 }
 

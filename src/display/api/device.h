@@ -50,8 +50,14 @@ public:
     // with nothing else touching the target or their textures in between.
     // With one drawing thread the draws go on at once. EndBatch draws what is
     // held; it does not throw.
-    void BeginBatch() { m_batch.Open(); }
+    void BeginBatch(bool toHold = false) { m_batch.Open(toHold); }
     void EndBatch() noexcept { m_batch.Finish(); }
+    // Or ends it holding its draws for a pass that draws them on a thread of
+    // its own (DrawHeldBatch, then nothing else on the target before); a
+    // draw that comes first has them drawn before it, as EndBatch would.
+    void HoldBatch() noexcept { m_batch.Hold(); }
+    bool HoldsBatch() const { return m_batch.Holding(); }
+    void DrawHeldBatch() noexcept { m_batch.DrawHeld(); }
 
     const RenderState& State() const { return m_state; }
     // The blend rule the state makes: what a pass that fades the target by
@@ -82,15 +88,19 @@ private:
 };
 
 // The draws of a scope held in one batch of the device (see BeginBatch).
+// With hold, the scope ends holding them (see HoldBatch).
 class BatchedDraws {
 public:
-    explicit BatchedDraws(Device& device) : m_device(device) { m_device.BeginBatch(); }
-    ~BatchedDraws() { m_device.EndBatch(); }
+    explicit BatchedDraws(Device& device, bool hold = false) : m_device(device), m_hold(hold) {
+        m_device.BeginBatch(hold);
+    }
+    ~BatchedDraws() { m_hold ? m_device.HoldBatch() : m_device.EndBatch(); }
     BatchedDraws(const BatchedDraws&) = delete;
     BatchedDraws& operator=(const BatchedDraws&) = delete;
 
 private:
     Device& m_device;
+    bool m_hold;
 };
 
 }  // namespace orv

@@ -46,25 +46,39 @@ bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyA
 bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour) {
     Finish();
     Surface& back = device.Target();
-    if (screen.DcOut() || back.DcOut() || !screen.CopiesByTiles(back)) return false;
     const std::optional<uint32_t> fd = TileFadeFactor(device, colour);
-    if (!fd) return false;
+    if (screen.DcOut() || back.DcOut() || !screen.CopiesByTiles(back) || !fd) {
+        if (device.HoldsBatch()) device.EndBatch();
+        return false;
+    }
     m_screen = &screen;
     m_back = &back;
     m_fd = *fd;
     m_copied.store(0, std::memory_order_relaxed);
     m_faded.store(0, std::memory_order_relaxed);
-    m_startNs = m_endNs = MonotonicNs();
+    m_startNs = m_drawnNs = m_endNs = MonotonicNs();
     m_rowsLeft.store(back.Tiles().Rows(), std::memory_order_relaxed);
     BandPool& pool = screen.Bands();
-    const auto threads = static_cast<size_t>(pool.Threads());
+    m_held = device.HoldsBatch() ? &device : nullptr;
+    const auto threads = static_cast<size_t>(m_held ? pool.MaxThreads() : pool.Threads());
     if (m_rooms.size() < threads) m_rooms.resize(threads);
     for (size_t i = 0; i < threads; ++i) m_rooms[i].fade.path = device.SpanPath();
     // Each row of tiles a band, as each pass alone. A pool of one thread may
-    // serve other callers at once: Finish runs the rows itself.
-    m_onPool = pool.Threads() > 1;
-    if (m_onPool) pool.Start(back.Tiles().Rows(), m_rows);
+    // serve other callers at once: Finish runs the rows itself (a batch is
+    // held only where the target has other threads).
+    m_onPool = pool.MaxThreads() > 1 && (m_held || pool.Threads() > 1);
+    if (m_onPool && m_held) {
+        pool.StartAside(m_afterDraws);
+    } else if (m_onPool) {
+        pool.Start(back.Tiles().Rows(), m_rows);
+    }
     return true;
+}
+
+void CopyAndFadeRun::DrawThenDoRows(int thread) {
+    m_held->DrawHeldBatch();
+    m_drawnNs = MonotonicNs();
+    for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, thread);
 }
 
 void CopyAndFadeRun::DoRow(int row, int thread) {
@@ -84,12 +98,17 @@ CopyAndFadeRun::Result CopyAndFadeRun::End(bool help) {
         BandPool& pool = m_screen->Bands();
         help ? pool.Join() : pool.Wait();
     } else {
-        m_startNs = m_endNs = MonotonicNs();
-        for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, 0);
+        m_startNs = m_drawnNs = m_endNs = MonotonicNs();
+        if (m_held) {
+            DrawThenDoRows(0);
+        } else {
+            for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, 0);
+        }
     }
     m_screen = m_back = nullptr;
+    m_held = nullptr;
     return {{m_copied.load(std::memory_order_relaxed), m_faded.load(std::memory_order_relaxed)},
-            m_endNs - m_startNs};
+            m_endNs - m_drawnNs, m_drawnNs - m_startNs};
 }
 
 }  // namespace orv

@@ -32,6 +32,12 @@ bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyA
 // starts nothing; Finish takes on the caller's thread what no other thread
 // has taken, and returns once all is done. Without other threads all of it
 // runs in Finish. The pixels and tiles are those CopyAndFadeLitTiles makes.
+//
+// Where the device holds a batch of draws (Device::HoldBatch), the pass
+// draws it first and then copies and fades, all on one other thread: on
+// one thread the whole costs about half the processor time that the
+// drawing threads together spend on it, and the pause gives it the time.
+// Where Start refuses, it has the batch drawn before it returns.
 class CopyAndFadeRun {
 public:
     CopyAndFadeRun() = default;
@@ -44,10 +50,12 @@ public:
     // Running on other threads than the caller's.
     bool Behind() const { return Running() && m_onPool; }
     // The tiles each half touched, and the pass's wall-clock nanoseconds: from
-    // Start (or, without other threads, Finish) to its last row done.
+    // Start (or, without other threads, Finish), or from the held draws
+    // done, to its last row done; and those of the held draws.
     struct Result {
         CopyAndFadeParts parts;
         int64_t ns = 0;
+        int64_t drawNs = 0;
     };
     Result Finish();
     // As Finish, but the caller takes no row the other threads will take: for
@@ -63,18 +71,25 @@ private:
         CopyAndFadeRun* run;
         void operator()(int row, int thread) const { run->DoRow(row, thread); }
     };
+    struct AfterDraws {
+        CopyAndFadeRun* run;
+        void operator()(int thread) const { run->DrawThenDoRows(thread); }
+    };
     void DoRow(int row, int thread);
+    void DrawThenDoRows(int thread);
     Result End(bool help);
 
     Surface* m_screen = nullptr;
     Surface* m_back = nullptr;
+    Device* m_held = nullptr;  // the device whose batch the pass draws first
     uint32_t m_fd = 0;
     bool m_onPool = false;
     std::vector<Room> m_rooms;  // one for each thread
     std::atomic<int> m_copied{0}, m_faded{0};
     std::atomic<int> m_rowsLeft{0};
-    int64_t m_startNs = 0, m_endNs = 0;
+    int64_t m_startNs = 0, m_drawnNs = 0, m_endNs = 0;
     const Rows m_rows{this};
+    const AfterDraws m_afterDraws{this};
 };
 
 }  // namespace orv

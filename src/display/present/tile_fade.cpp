@@ -209,6 +209,8 @@ int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) 
 }  // namespace
 
 int FadeLitTiles(Device& device, uint32_t colour) {
+    // The fade goes over the draws it follows.
+    if (device.HoldsBatch()) device.EndBatch();
     Surface& target = device.Target();
     const std::optional<uint32_t> fd = TileFadeFactor(device, colour);
     if (!fd) {

@@ -52,11 +52,20 @@ void BandPool::RunBands(int bands, Trampoline call, const void* job) {
 }
 
 void BandPool::StartBands(int bands, Trampoline call, const void* job) {
+    Publish(bands, call, job, HelpersFor(bands));
+}
+
+void BandPool::StartAlone(Trampoline call, const void* job) {
+    // The first worker, whatever the runs use: one thread is what it asks for.
+    Publish(1, call, job, m_workers.empty() ? 0 : 1);
+}
+
+void BandPool::Publish(int bands, Trampoline call, const void* job, int helpers) {
     m_call = call;
     m_job = job;
     m_bands = bands;
     m_next.store(0, std::memory_order_relaxed);
-    m_helpers = HelpersFor(bands);
+    m_helpers = helpers;
     if (m_helpers == 0) return;  // Join runs them all, in order
     m_busy.store(m_helpers, std::memory_order_relaxed);
     // The release publishes the run to the worker it wakes: workers 1..helpers,

@@ -62,6 +62,14 @@ public:
         StartBands(
             bands, [](const void* j, int band, int thread) { (*static_cast<const Job*>(j))(band, thread); }, &job);
     }
+    // One job, job(thread), on one thread but the caller's while the caller
+    // goes on (on the caller's in Join where the pool has no other): for
+    // work that one thread does more cheaply than several, through a pause
+    // that gives it the time. Join or Wait as after Start.
+    template <class Job>
+    void StartAside(const Job& job) {
+        StartAlone([](const void* j, int, int thread) { (*static_cast<const Job*>(j))(thread); }, &job);
+    }
     void Join();
     // As Join, but the caller takes no band the threads in use will take:
     // for a caller that only waits (through a pause) and would otherwise
@@ -87,6 +95,8 @@ private:
     int HelpersFor(int bands) const { return std::max(std::min(m_using - 1, bands - 1), 0); }
     void RunBands(int bands, Trampoline call, const void* job);
     void StartBands(int bands, Trampoline call, const void* job);
+    void StartAlone(Trampoline call, const void* job);
+    void Publish(int bands, Trampoline call, const void* job, int helpers);
     void StartWorkers(int threads);
     void StopWorkers();
     void TakeBands(int thread);

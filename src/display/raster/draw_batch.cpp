@@ -15,10 +15,12 @@ constexpr size_t kPrefetchAhead = 2;
 
 }  // namespace
 
-void DrawBatch::Open() {
+void DrawBatch::Open(bool forOneThread) {
+    // Its bands may change: what is held goes first.
+    if (Holding()) Finish();
     const int threads = m_target.Bands().Threads();
     if (threads == 1) return;
-    m_bands = BandsFor(threads, m_target.Height(), kMinBatchBandRows);
+    m_bands = forOneThread ? 1 : BandsFor(threads, m_target.Height(), kMinBatchBandRows);
     if (static_cast<int>(m_inBand.size()) < m_bands) m_inBand.resize(m_bands);
     m_open = true;
 }
@@ -46,28 +48,39 @@ void DrawBatch::Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanCons
 }
 
 void DrawBatch::Finish() {
-    if (!m_open) return;
     m_open = false;
     if (m_held.empty()) return;  // no need to wake the threads
-    m_target.Bands().Run(m_bands, [this](int band) {
-        const int64_t from = BandTop(band), to = BandTop(band + 1);
-        const std::vector<uint32_t>& held = m_inBand[band];
-        // The rows of the polygons a few ahead are asked for while this one
-        // draws: the band's rows were last in another thread's cache, or in
-        // none.
-        const auto prefetch = [&](size_t j) {
-            if (j >= held.size()) return;
-            const Held& h = m_held[held[j]];
-            PrefetchSmallBox(m_target, h.left, h.right, static_cast<int>(std::max<int64_t>(h.top, from)),
-                             static_cast<int>(std::min<int64_t>(h.end, to)));
-        };
-        for (size_t j = 0; j < kPrefetchAhead; ++j) prefetch(j);
-        for (size_t j = 0; j < held.size(); ++j) {
-            prefetch(j + kPrefetchAhead);
-            const Held& h = m_held[held[j]];
-            h.walk(h.p, h.n, m_target, h.k, from, to);
-        }
-    });
+    m_target.Bands().Run(m_bands, [this](int band) { DrawBand(band); });
+    Clear();
+}
+
+void DrawBatch::DrawHeld() {
+    m_open = false;
+    for (int band = 0; band < m_bands && !m_held.empty(); ++band) DrawBand(band);
+    Clear();
+}
+
+void DrawBatch::DrawBand(int band) {
+    const int64_t from = BandTop(band), to = BandTop(band + 1);
+    const std::vector<uint32_t>& held = m_inBand[band];
+    // The rows of the polygons a few ahead are asked for while this one
+    // draws: the band's rows were last in another thread's cache, or in
+    // none.
+    const auto prefetch = [&](size_t j) {
+        if (j >= held.size()) return;
+        const Held& h = m_held[held[j]];
+        PrefetchSmallBox(m_target, h.left, h.right, static_cast<int>(std::max<int64_t>(h.top, from)),
+                         static_cast<int>(std::min<int64_t>(h.end, to)));
+    };
+    for (size_t j = 0; j < kPrefetchAhead; ++j) prefetch(j);
+    for (size_t j = 0; j < held.size(); ++j) {
+        prefetch(j + kPrefetchAhead);
+        const Held& h = m_held[held[j]];
+        h.walk(h.p, h.n, m_target, h.k, from, to);
+    }
+}
+
+void DrawBatch::Clear() {
     m_held.clear();
     for (int band = 0; band < m_bands; ++band) m_inBand[band].clear();
 }

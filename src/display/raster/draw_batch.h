@@ -26,13 +26,21 @@ public:
 
     bool IsOpen() const { return m_open; }
     // Opens when the target has more than one drawing thread; stays closed
-    // otherwise, so the polygons are drawn at once.
-    void Open();
+    // otherwise, so the polygons are drawn at once. For one thread to draw
+    // later (Hold, DrawHeld), in one band: no sprite is set up twice.
+    void Open(bool forOneThread = false);
     // Holds the polygon p of n <= 4 vertices, walked with walk and k, and
     // lights the target's tiles under it.
     void Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanConstants& k);
     // Draws every polygon held and closes.
     void Finish();
+    // Closes but keeps what it holds for DrawHeld, which draws it all on the
+    // calling thread, band after band, the same picture as Finish: for a pass
+    // that draws it later, on a thread of its own. Until then nothing else
+    // may draw on the target; Finish draws it as ever.
+    void Hold() { m_open = false; }
+    bool Holding() const { return !m_open && !m_held.empty(); }
+    void DrawHeld();
 
 private:
     struct Held {
@@ -44,6 +52,8 @@ private:
     };
     // Band b covers the rows BandTop(b)..BandTop(b + 1) - 1.
     int64_t BandTop(int b) const { return m_target.Height() * int64_t{b} / m_bands; }
+    void DrawBand(int band);
+    void Clear();
 
     Canvas& m_target;
     bool m_open = false;
