@@ -1,5 +1,6 @@
 #include "show/compose.h"
 
+#include <functional>
 #include <optional>
 
 #include "display/present/copy_and_fade.h"
@@ -27,6 +28,11 @@ std::optional<OverlayBox> DuePicture(const ShowState& show) {
 
 bool MotionTextDue(const ShowState& show) { return show.camera.ViewMotion != 0; }
 
+void DrawMotionText(const ShowState& show) {
+    const DisplayObjects& d = show.display;
+    d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
+}
+
 // The two halves of the copy to the screen and the afterimage fade begun
 // together, left to run on; false when they must go apart.
 bool StartCopyAndFadeTogether(ShowState& show) {
@@ -36,7 +42,12 @@ bool StartCopyAndFadeTogether(ShowState& show) {
         profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
         profile->tiles = d.BackSurface->Tiles().Count();
     }
-    return show.screenCopy.Start(*d.Primary, *d.Device, show.FadeColor);
+    // Over held sprites the camera-motion text follows them on the pass's
+    // thread (the text renderers paint on memory of ours, and nothing else
+    // uses them until the pass is done).
+    std::function<void()> afterHeld;
+    if (d.Device->HoldsBatch() && MotionTextDue(show)) afterHeld = [&show] { DrawMotionText(show); };
+    return show.screenCopy.Start(*d.Primary, *d.Device, show.FadeColor, std::move(afterHeld));
 }
 
 void CopyToScreen(ShowState& show) {
@@ -74,7 +85,8 @@ void DrawOverlays(ShowState& show) {
         device.SetTexture(0, nullptr);
     }
 
-    if (MotionTextDue(show)) d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
+    // Over held sprites the copy's pass draws it, after them.
+    if (MotionTextDue(show) && !device.HoldsBatch()) DrawMotionText(show);
 }
 
 bool HoldsDrawsForTheCopy(const ShowState& show) {
@@ -82,7 +94,7 @@ bool HoldsDrawsForTheCopy(const ShowState& show) {
     // The screen's threads, not the frame's: a busy frame's extra threads
     // were for the pace, which the pause now keeps.
     return d.BackSurface->Bands().Threads() > 1 && ScreenThreadsFor(d.ScreenW, d.ScreenH) <= kHeldDrawsMostThreads &&
-           !StatusDue(show) && !DuePicture(show) && !MotionTextDue(show);
+           !StatusDue(show) && !DuePicture(show);
 }
 
 namespace {

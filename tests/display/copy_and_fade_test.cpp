@@ -244,19 +244,29 @@ TEST(CopyAndFadeRun, DrawsTheHeldSpritesFirst) {
         if (refused) {
             DeviceContext& dc = screen[1].GetDC();
             CopyAndFadeRun run;
-            EXPECT_FALSE(run.Start(screen[1], later, fade));
+            int after = 0;
+            EXPECT_FALSE(run.Start(screen[1], later, fade, [&] { ++after; }));
             screen[1].ReleaseDC(dc);
             EXPECT_FALSE(later.HoldsBatch());
+            EXPECT_EQ(after, 1);
             EXPECT_EQ(test::CountDifferent(back[0], back[1]), 0);
         } else {
             CopyAndFadeParts parts;
             ASSERT_TRUE(CopyAndFadeLitTiles(screen[0], now, fade, parts));
             CopyAndFadeRun run;
-            ASSERT_TRUE(run.Start(screen[1], later, fade));
+            // What goes over the held sprites by other means comes after them.
+            int after = 0;
+            bool drawnBefore = false;
+            ASSERT_TRUE(run.Start(screen[1], later, fade, [&] {
+                ++after;
+                drawnBefore = !later.HoldsBatch();
+            }));
             EXPECT_TRUE(run.Behind());
             // Awaited, the caller takes nothing: the other thread drew them.
             const CopyAndFadeRun::Result done = run.Await();
             EXPECT_FALSE(later.HoldsBatch());
+            EXPECT_EQ(after, 1);
+            EXPECT_TRUE(drawnBefore);
             EXPECT_EQ(done.parts.copied, parts.copied);
             EXPECT_EQ(done.parts.faded, parts.faded);
             EXPECT_EQ(test::CountDifferent(back[0], back[1]), 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/assets/baked_text.h"
 #include "display/raster/band_pool.h"
 #include "show/cursor.h"
 #include "show/compose.h"
@@ -238,26 +239,31 @@ TEST(RunFrame, OnAScreenOfSeveralThreadsThePictureGoesUpAfterThePause) {
                                                     "dispatch 120"}));
 }
 
-// Once no overlay is drawn over the sprites, a screen of several threads
-// leaves them to the copy's thread to draw through the pause: the pictures
-// are still those of one thread, whether the pause is counted from its
-// start or not.
+// Once neither the status display nor the title picture is drawn over the
+// sprites, a screen of several threads leaves them to the copy's thread to
+// draw through the pause, with the camera-motion text after them: the
+// pictures are still those of one thread, whether the pause is counted from
+// its start or not.
 TEST(RunFrame, SpritesDrawnThroughThePauseMakeThePicturesOfOneThread) {
     struct Run {
         explicit Run(BandPool* pool, bool pauseBegins) : f(3840, 1100) {
-            SetUpDisplay(f.show.display, f.host, Surface(256, 256), nullptr, pool);
+            SetUpDisplay(f.show.display, f.host, Surface(256, 256), &text, pool);
             StartUp(f.show);
             f.show.ShowOverlays = false;
+            f.show.camera.ViewCountdown = 20;  // the camera moves within the frames run
             f.host.SetPauseBegins(pauseBegins);
             f.host.OnPresent([this](const Surface& primary) { presented = primary; });
         }
+        BakedTextRenderer text;
         ShowFixture f;
         Surface presented{1, 1};
     };
     BandPool pool(3), pausePool(3);
     Run threads(&pool, false), one(nullptr, false), pauseBegins(&pausePool, true);
+    int moving = 0;
     for (int frame = 0; frame < 60; ++frame) {
         EXPECT_TRUE(HoldsDrawsForTheCopy(threads.f.show)) << frame;
+        moving += threads.f.show.camera.ViewMotion != 0;
         EXPECT_FALSE(HoldsDrawsForTheCopy(one.f.show)) << frame;
         for (Run* run : {&threads, &one, &pauseBegins}) RunFrame(run->f.show);
         for (const Run* run : {&threads, &pauseBegins}) {
@@ -266,12 +272,9 @@ TEST(RunFrame, SpritesDrawnThroughThePauseMakeThePicturesOfOneThread) {
         }
     }
     EXPECT_GT(Lit(one.presented), 1000);
-    // With the status display or the camera-motion text over them they are
-    // drawn at once again.
+    EXPECT_GT(moving, 10);
+    // With the status display over them they are drawn at once again.
     threads.f.show.ShowOverlays = true;
-    EXPECT_FALSE(HoldsDrawsForTheCopy(threads.f.show));
-    threads.f.show.ShowOverlays = false;
-    threads.f.show.camera.ViewMotion = 1;
     EXPECT_FALSE(HoldsDrawsForTheCopy(threads.f.show));
 }
 

@@ -43,12 +43,15 @@ bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyA
     return true;
 }
 
-bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour) {
+bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour, std::function<void()> afterHeld) {
     Finish();
     Surface& back = device.Target();
     const std::optional<uint32_t> fd = TileFadeFactor(device, colour);
     if (screen.DcOut() || back.DcOut() || !screen.CopiesByTiles(back) || !fd) {
-        if (device.HoldsBatch()) device.EndBatch();
+        if (device.HoldsBatch()) {
+            device.EndBatch();
+            if (afterHeld) afterHeld();
+        }
         return false;
     }
     m_screen = &screen;
@@ -60,6 +63,7 @@ bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour) {
     m_rowsLeft.store(back.Tiles().Rows(), std::memory_order_relaxed);
     BandPool& pool = screen.Bands();
     m_held = device.HoldsBatch() ? &device : nullptr;
+    m_afterHeld = m_held ? std::move(afterHeld) : nullptr;
     const auto threads = static_cast<size_t>(m_held ? pool.MaxThreads() : pool.Threads());
     if (m_rooms.size() < threads) m_rooms.resize(threads);
     for (size_t i = 0; i < threads; ++i) m_rooms[i].fade.path = device.SpanPath();
@@ -77,6 +81,7 @@ bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour) {
 
 void CopyAndFadeRun::DrawThenDoRows(int thread) {
     m_held->DrawHeldBatch();
+    if (m_afterHeld) m_afterHeld();
     m_drawnNs = MonotonicNs();
     for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, thread);
 }
@@ -107,6 +112,7 @@ CopyAndFadeRun::Result CopyAndFadeRun::End(bool help) {
     }
     m_screen = m_back = nullptr;
     m_held = nullptr;
+    m_afterHeld = nullptr;
     return {{m_copied.load(std::memory_order_relaxed), m_faded.load(std::memory_order_relaxed)},
             m_endNs - m_drawnNs, m_drawnNs - m_startNs};
 }

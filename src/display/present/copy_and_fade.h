@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "display/present/tile_fade.h"
@@ -37,7 +38,8 @@ bool CopyAndFadeLitTiles(Surface& screen, Device& device, uint32_t colour, CopyA
 // draws it first and then copies and fades, all on one other thread: on
 // one thread the whole costs about half the processor time that the
 // drawing threads together spend on it, and the pause gives it the time.
-// Where Start refuses, it has the batch drawn before it returns.
+// Where Start refuses, it has the batch drawn (and afterHeld run) before it
+// returns.
 class CopyAndFadeRun {
 public:
     CopyAndFadeRun() = default;
@@ -45,7 +47,9 @@ public:
     CopyAndFadeRun(const CopyAndFadeRun&) = delete;
     CopyAndFadeRun& operator=(const CopyAndFadeRun&) = delete;
 
-    bool Start(Surface& screen, Device& device, uint32_t colour);
+    // afterHeld, if any, runs on the pass's thread right after the held
+    // draws: what the frame draws over them by other means than the device.
+    bool Start(Surface& screen, Device& device, uint32_t colour, std::function<void()> afterHeld = {});
     bool Running() const { return m_screen != nullptr; }
     // Running on other threads than the caller's.
     bool Behind() const { return Running() && m_onPool; }
@@ -82,6 +86,7 @@ private:
     Surface* m_screen = nullptr;
     Surface* m_back = nullptr;
     Device* m_held = nullptr;  // the device whose batch the pass draws first
+    std::function<void()> m_afterHeld;
     uint32_t m_fd = 0;
     bool m_onPool = false;
     std::vector<Room> m_rooms;  // one for each thread
