@@ -15,7 +15,9 @@ void DrawOverlays(ShowState& show);
 // them, on one of the other drawing threads through the pause: where the
 // screen has several, at most kHeldDrawsMostThreads (up to 4K; one thread's
 // drawing, copy and fade of a full particle table take a few milliseconds
-// there), and no overlay is drawn over the sprites this frame.
+// there), and neither the status display nor the title picture is drawn
+// over the sprites this frame (the camera-motion text then follows them on
+// the pass's thread).
 inline constexpr int kHeldDrawsMostThreads = 4;
 bool HoldsDrawsForTheCopy(const ShowState& show);
 // The back surface onto the primary surface, and then the afterimage:
