@@ -91,9 +91,9 @@ void DrawOverlays(ShowState& show) {
 
 bool HoldsDrawsForTheCopy(const ShowState& show) {
     const DisplayObjects& d = show.display;
-    // The screen's threads, not the frame's: a busy frame's extra threads
-    // were for the pace, which the pause now keeps.
-    return d.BackSurface->Bands().Threads() > 1 && ScreenThreadsFor(d.ScreenW, d.ScreenH) <= kHeldDrawsMostThreads &&
+    // The screen's size, not the frame's threads: a busy frame's extra
+    // threads were for the pace, which the pause now keeps.
+    return d.BackSurface->Bands().Threads() > 1 && int64_t{d.ScreenW} * d.ScreenH <= kHeldDrawsMostPixels &&
            !StatusDue(show) && !DuePicture(show);
 }
 

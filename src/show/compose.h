@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "show/show_state.h"
 
 namespace orv {
@@ -13,12 +15,12 @@ namespace orv {
 void DrawOverlays(ShowState& show);
 // Whether the frame's sprites may wait for the copy to the screen to draw
 // them, on one of the other drawing threads through the pause: where the
-// screen has several, at most kHeldDrawsMostThreads (up to 4K; one thread's
-// drawing, copy and fade of a full particle table take a few milliseconds
-// there), and neither the status display nor the title picture is drawn
-// over the sprites this frame (the camera-motion text then follows them on
-// the pass's thread).
-inline constexpr int kHeldDrawsMostThreads = 4;
+// screen has several and is no larger than 4K (one thread's drawing, copy
+// and fade of a full particle table take a few milliseconds there; at 8K,
+// which also has four, they could outlast the pause), and neither the
+// status display nor the title picture is drawn over the sprites this frame
+// (the camera-motion text then follows them on the pass's thread).
+inline constexpr int64_t kHeldDrawsMostPixels = int64_t{3840} * 2160;
 bool HoldsDrawsForTheCopy(const ShowState& show);
 // The back surface onto the primary surface, and then the afterimage:
 // everything drawn so far fades by the fade colour's alpha before the next

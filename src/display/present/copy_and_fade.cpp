@@ -72,17 +72,19 @@ bool CopyAndFadeRun::Start(Surface& screen, Device& device, uint32_t colour, std
     // held only where the target has other threads).
     m_onPool = pool.MaxThreads() > 1 && (m_held || pool.Threads() > 1);
     if (m_onPool && m_held) {
-        pool.StartAside(m_afterDraws);
+        pool.StartAside(m_whole);
     } else if (m_onPool) {
         pool.Start(back.Tiles().Rows(), m_rows);
     }
     return true;
 }
 
-void CopyAndFadeRun::DrawThenDoRows(int thread) {
-    m_held->DrawHeldBatch();
-    if (m_afterHeld) m_afterHeld();
-    m_drawnNs = MonotonicNs();
+void CopyAndFadeRun::RunWhole(int thread) {
+    if (m_held) {
+        m_held->DrawHeldBatch();
+        if (m_afterHeld) m_afterHeld();
+        m_drawnNs = MonotonicNs();
+    }
     for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, thread);
 }
 
@@ -104,11 +106,7 @@ CopyAndFadeRun::Result CopyAndFadeRun::End(bool help) {
         help ? pool.Join() : pool.Wait();
     } else {
         m_startNs = m_drawnNs = m_endNs = MonotonicNs();
-        if (m_held) {
-            DrawThenDoRows(0);
-        } else {
-            for (int r = 0, rows = m_back->Tiles().Rows(); r < rows; ++r) DoRow(r, 0);
-        }
+        RunWhole(0);
     }
     m_screen = m_back = nullptr;
     m_held = nullptr;

@@ -75,12 +75,13 @@ private:
         CopyAndFadeRun* run;
         void operator()(int row, int thread) const { run->DoRow(row, thread); }
     };
-    struct AfterDraws {
+    struct Whole {
         CopyAndFadeRun* run;
-        void operator()(int thread) const { run->DrawThenDoRows(thread); }
+        void operator()(int thread) const { run->RunWhole(thread); }
     };
     void DoRow(int row, int thread);
-    void DrawThenDoRows(int thread);
+    // The held draws, if any, then every row, on one thread.
+    void RunWhole(int thread);
     Result End(bool help);
 
     Surface* m_screen = nullptr;
@@ -94,7 +95,7 @@ private:
     std::atomic<int> m_rowsLeft{0};
     int64_t m_startNs = 0, m_drawnNs = 0, m_endNs = 0;
     const Rows m_rows{this};
-    const AfterDraws m_afterDraws{this};
+    const Whole m_whole{this};
 };
 
 }  // namespace orv
