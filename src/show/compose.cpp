@@ -1,5 +1,6 @@
 #include "show/compose.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -134,9 +135,43 @@ bool ScreenShowsBack(ShowState& show) {
     return true;
 }
 
-void FadeAfterPresent(ShowState& show) {
+namespace {
+
+// The fade of the picture that went up, on the thread of the draws that
+// follow it.
+void FadeBeforeHeld(ShowState& show, uint32_t fd) {
+    const ProfilePart timed(show.profile, &FrameProfile::fadeNs);
+    show.heldFade.path = show.display.Device->SpanPath();
+    const int faded = FadeLitTilesHere(*show.display.BackSurface, fd, show.heldFade);
+    if (show.profile) show.profile->fadedTiles = faded;
+}
+
+}  // namespace
+
+std::function<void()> FadeAfterPresent(ShowState& show) {
     PrepareCopyAndFade(show);
+    // Where the sprites are to be held, the fade goes before them, through the
+    // pause. (Such a frame draws no load bar, which would go between.)
+    if (HoldsDrawsForTheCopy(show)) {
+        if (const std::optional<uint32_t> fd = TileFadeFactor(*show.display.Device, show.FadeColor))
+            return [&show, f = *fd] { FadeBeforeHeld(show, f); };
+    }
     FadeAfterimage(show);
+    return {};
+}
+
+void StartHeldDraws(ShowState& show) {
+    std::function<void()> afterHeld;
+    if (MotionTextDue(show)) afterHeld = [&show] { DrawMotionText(show); };
+    show.heldDraws.Start(*show.display.Device, std::move(afterHeld));
+}
+
+void FinishHeldDraws(ShowState& show) {
+    if (!show.heldDraws.Running()) return;
+    const int64_t ns = show.heldDraws.Await();
+    // Less the fade, which counts itself (a frame that holds its draws fades
+    // nowhere else).
+    if (show.profile) show.profile->drawingNs += std::max<int64_t>(ns - show.profile->fadeNs, 0);
 }
 
 void FinishCopyToScreenAndFade(ShowState& show, bool help) {

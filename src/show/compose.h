@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
+#include "display/present/held_draws_run.h"
 #include "show/show_state.h"
 
 namespace orv {
@@ -15,12 +17,9 @@ namespace orv {
 void DrawOverlays(ShowState& show);
 // Whether the frame's sprites may wait for the copy to the screen to draw
 // them, on one of the other drawing threads through the pause: where the
-// screen has several and is no larger than 4K (one thread's drawing, copy
-// and fade of a full particle table take a few milliseconds there; at 8K,
-// which also has four, they could outlast the pause), and neither the
-// status display nor the title picture is drawn over the sprites this frame
-// (the camera-motion text then follows them on the pass's thread).
-inline constexpr int64_t kHeldDrawsMostPixels = int64_t{3840} * 2160;
+// screen has several and is no larger than kHeldDrawsMostPixels, and neither
+// the status display nor the title picture is drawn over the sprites this
+// frame (the camera-motion text then follows them on the pass's thread).
 bool HoldsDrawsForTheCopy(const ShowState& show);
 // The back surface onto the primary surface, and then the afterimage:
 // everything drawn so far fades by the fade colour's alpha before the next
@@ -36,9 +35,16 @@ void FinishCopyToScreenAndFade(ShowState& show, bool help = true);
 // Surface::ShowsBack), nothing is copied: true then, and the frame presents
 // the back surface's picture as it stands; the present returns once the
 // window system has read it, and FadeAfterPresent then fades it (in the
-// next frame, before its drawing).
+// next frame, before its drawing). Where that frame's sprites are to be held
+// (HoldsDrawsForTheCopy), the fade is left to go first on their thread:
+// FadeAfterPresent returns it, for DrawParticles. StartHeldDraws leaves the
+// held draws (the fade first) and the camera-motion text over them to one of
+// the other drawing threads, and FinishHeldDraws returns once they are done,
+// the caller only waiting; without held draws, both do nothing.
 bool ScreenShowsBack(ShowState& show);
-void FadeAfterPresent(ShowState& show);
+std::function<void()> FadeAfterPresent(ShowState& show);
+void StartHeldDraws(ShowState& show);
+void FinishHeldDraws(ShowState& show);
 // The primary surface onto the screen through the host.
 void PresentFrame(ShowState& show);
 // The load bar, on the back surface after the copy: it reaches the screen

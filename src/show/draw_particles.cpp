@@ -5,7 +5,7 @@
 
 namespace orv {
 
-void DrawParticles(ShowState& show, bool hold) {
+void DrawParticles(ShowState& show, bool hold, std::function<void()> first) {
     const ProfilePart timed(show.profile, &FrameProfile::drawingNs);
     DisplayObjects& d = show.display;
     const Camera& cam = show.camera;
@@ -14,7 +14,7 @@ void DrawParticles(ShowState& show, bool hold) {
                             d.ScreenW,          show.UseTexture,
                             d.GlowTexture.get()};
     // Thousands of small sprites, shared by the drawing threads only together.
-    const BatchedDraws batch(*d.Device, hold);
+    const BatchedDraws batch(*d.Device, hold, std::move(first));
     // Only exactly 1 selects the tails; any other value draws plain sprites.
     if (show.ShowTails == 1)
         NormalDraw(scene);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "show/show_state.h"
 
 namespace orv {
@@ -8,7 +10,9 @@ namespace orv {
 // ShowTails is 1, plain sprites otherwise; additive blending, the glow bound
 // when UseTexture is 1.
 // With hold, on a screen of several drawing threads, the sprites are left
-// held for the copy to the screen to draw (see HoldsDrawsForTheCopy).
-void DrawParticles(ShowState& show, bool hold = false);
+// held for the copy to the screen to draw (see HoldsDrawsForTheCopy), or for
+// the held draws' run where the screen shows the back surface. first, if
+// any, is what they follow wherever they are drawn (see Device::BeginBatch).
+void DrawParticles(ShowState& show, bool hold = false, std::function<void()> first = {});
 
 }  // namespace orv

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "show/camera.h"
 #include "show/compose.h"
 #include "show/draw_particles.h"
@@ -68,25 +70,29 @@ void RunFrame(ShowState& show) {
     Host& host = show.host;
     Device& device = *show.display.Device;
     StartFrame(show);
+    // The fade, where the sprites are held, goes first on their thread.
+    std::function<void()> fadeFirst;
     if (show.fadeDue) {
         show.fadeDue = false;
         device.BeginScene();
-        FadeAfterPresent(show);
+        fadeFirst = FadeAfterPresent(show);
         DrawLoadBar(show);
         device.EndScene();
     }
     Simulate(show);
 
     device.BeginScene();
-    DrawParticles(show, HoldsDrawsForTheCopy(show));
+    DrawParticles(show, HoldsDrawsForTheCopy(show), std::move(fadeFirst));
     DrawOverlays(show);
     if (ScreenShowsBack(show)) {
-        // Nothing to copy. The window system reads the picture inside the
-        // pause where the host counts it from here, and the present returns
-        // once it has; the fade and the load bar follow at the next frame's
-        // start.
+        // Nothing to copy. Held sprites are drawn through the pause. The
+        // window system reads the picture inside the pause where the host
+        // counts it from here, and the present returns once it has; the fade
+        // and the load bar follow at the next frame's start.
+        StartHeldDraws(show);
         UpdateFrameClock(show.clock, host.GetTickCount());
         host.BeginPause();
+        FinishHeldDraws(show);
         PresentFrame(show);
         show.fadeDue = true;
         CloseFrame(show, true);

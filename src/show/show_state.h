@@ -6,6 +6,8 @@
 #include "base/random.h"
 #include "display/assets/display_objects.h"
 #include "display/present/copy_and_fade.h"
+#include "display/present/held_draws_run.h"
+#include "display/present/tile_fade.h"
 #include "display/raster/tl_vertex.h"
 #include "particles/table.h"
 #include "show/camera_state.h"
@@ -49,6 +51,11 @@ struct ShowState {
 
     // The frame's copy to the screen and fade while they run on behind it.
     CopyAndFadeRun screenCopy;
+    // Where the screen shows the back surface: the frame's held draws, after
+    // the last picture's fade, while they run on behind it, and the fade's
+    // room.
+    HeldDrawsRun heldDraws;
+    FadeScratch heldFade{RasterPath::Reference};
     // The last frame's picture went up from the back surface itself: its
     // afterimage fade and load bar wait for the next frame, so that an expose
     // until then finds the picture whole.

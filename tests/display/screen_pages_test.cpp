@@ -250,11 +250,11 @@ TEST(ScreenPages, ABackSurfaceOfOneThreadDrawsIntoAPageThatGoesUpItself) {
 }
 
 TEST(ScreenPages, TheBackSurfaceGetsNoPageWhereItCouldNotGoUpItself) {
-    const auto showsBack = [](bool writes, bool allowed, int threads, bool attached) {
+    const auto showsBack = [](bool writes, bool allowed, int threads, bool attached, int width = 100, int height = 60) {
         LateSink sink;
         sink.writes = writes;
         BandPool pool(threads);
-        Frames f(100, 60, sink);
+        Frames f(width, height, sink);
         f.back.SetBands(&pool);
         f.pages.BackPages(allowed);
         if (attached) f.screen.AttachBack(&f.back);
@@ -265,8 +265,13 @@ TEST(ScreenPages, TheBackSurfaceGetsNoPageWhereItCouldNotGoUpItself) {
     EXPECT_TRUE(showsBack(false, true, 1, true));
     EXPECT_FALSE(showsBack(true, true, 1, true));    // the sink writes into what it is given
     EXPECT_FALSE(showsBack(false, false, 1, true));  // not allowed
-    EXPECT_FALSE(showsBack(false, true, 3, true));   // several threads
     EXPECT_FALSE(showsBack(false, true, 1, false));  // no back surface
+    // Several threads: up to 4K's pixels, where the held draws fade first,
+    // and not beyond.
+    EXPECT_TRUE(showsBack(false, true, 3, true));
+    EXPECT_TRUE(showsBack(false, true, 3, true, 7680, 1080));
+    EXPECT_FALSE(showsBack(false, true, 3, true, 7682, 1080));
+    EXPECT_TRUE(showsBack(false, true, 1, true, 7682, 1080));
 }
 
 TEST(ChangedBoxes, RunsOfTilesMergeAcrossRowsOfOneWidth) {

@@ -118,6 +118,22 @@ void Device::UpdateSpan() {
     m_raster.Choose(m_blend, m_texture, m_path);
 }
 
+void Device::BeginBatch(bool toHold, std::function<void()> first) {
+    // Held draws come first, and what they follow before them.
+    if (HoldsBatch()) EndBatch();
+    m_batch.Open(toHold, first != nullptr);
+    m_first = std::move(first);
+    if (!m_batch.IsOpen()) RunFirst();
+}
+
+void Device::RunFirst() noexcept {
+    if (!m_first) return;
+    // Taken out first: what it draws must not find it again.
+    const std::function<void()> first = std::move(m_first);
+    m_first = nullptr;
+    first();
+}
+
 void Device::SetRasterPath(RasterPath path) {
     m_path = path;
     UpdateSpan();
@@ -131,7 +147,7 @@ void Device::DrawPrimitive(int primitiveType, int vertexFormat, const TLVertex* 
     if (m_target.DcOut() || (m_texture && m_texture->DcOut())) throw Failure("DrawPrimitive on a busy surface");
 
     // Held draws come first, in their order.
-    if (m_batch.Holding()) m_batch.Finish();
+    if (HoldsBatch()) EndBatch();
     m_raster.DrawStrip(vertices, count);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "display/api/render_state.h"
 #include "display/api/surface.h"
@@ -50,14 +51,26 @@ public:
     // with nothing else touching the target or their textures in between.
     // With one drawing thread the draws go on at once. EndBatch draws what is
     // held; it does not throw.
-    void BeginBatch(bool toHold = false) { m_batch.Open(toHold); }
-    void EndBatch() noexcept { m_batch.Finish(); }
+    //
+    // first, if any, is work on the target that the draws must follow (the
+    // fade of the picture they go on) and that must not throw: it runs before
+    // them wherever they are drawn, at once where they go on at once, and the
+    // tiles they light are lit only after it.
+    void BeginBatch(bool toHold = false, std::function<void()> first = {});
+    void EndBatch() noexcept {
+        RunFirst();
+        m_batch.Finish();
+    }
     // Or ends it holding its draws for a pass that draws them on a thread of
     // its own (DrawHeldBatch, then nothing else on the target before); a
     // draw that comes first has them drawn before it, as EndBatch would.
     void HoldBatch() noexcept { m_batch.Hold(); }
-    bool HoldsBatch() const { return m_batch.Holding(); }
-    void DrawHeldBatch() noexcept { m_batch.DrawHeld(); }
+    // Also where the batch is empty but the work before it waits.
+    bool HoldsBatch() const { return !m_batch.IsOpen() && (m_batch.Holding() || m_first); }
+    void DrawHeldBatch() noexcept {
+        RunFirst();
+        m_batch.DrawHeld();
+    }
 
     const RenderState& State() const { return m_state; }
     // The blend rule the state makes: what a pass that fades the target by
@@ -76,6 +89,7 @@ private:
     // Picks the pixel loop for the state and texture, which change a few
     // times a frame, rather than on each of thousands of draws.
     void UpdateSpan();
+    void RunFirst() noexcept;
 
     Surface& m_target;
     bool m_inScene = false;
@@ -84,15 +98,17 @@ private:
     const Surface* m_texture = nullptr;
     RasterPath m_path = BestRasterPath();
     DrawBatch m_batch{m_target};
+    std::function<void()> m_first;  // what the batch's draws follow
     Rasterizer m_raster{m_target, m_batch};
 };
 
-// The draws of a scope held in one batch of the device (see BeginBatch).
-// With hold, the scope ends holding them (see HoldBatch).
+// The draws of a scope held in one batch of the device, after first (see
+// BeginBatch). With hold, the scope ends holding them (see HoldBatch).
 class BatchedDraws {
 public:
-    explicit BatchedDraws(Device& device, bool hold = false) : m_device(device), m_hold(hold) {
-        m_device.BeginBatch(hold);
+    explicit BatchedDraws(Device& device, bool hold = false, std::function<void()> first = {})
+        : m_device(device), m_hold(hold) {
+        m_device.BeginBatch(hold, std::move(first));
     }
     ~BatchedDraws() { m_hold ? m_device.HoldBatch() : m_device.EndBatch(); }
     BatchedDraws(const BatchedDraws&) = delete;

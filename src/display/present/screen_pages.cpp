@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "display/present/held_draws_run.h"
 #include "display/present/send_boxes.h"
 
 namespace orv {
@@ -51,10 +52,12 @@ bool ScreenPages::Lend(Surface& screen) {
     m_height = h;
     const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint32_t);
     Surface* back = screen.AttachedBack();
-    // Only for a back surface drawn on one thread: the fade then waits for the
-    // next frame, on its path, where several threads hide it in the pause.
-    if (m_backPages && back && back->Width() == w && back->Height() == h && screen.TileSkipping() &&
-        back->TileSkipping() && back->Bands().MaxThreads() == 1 && !m_sink.WritesPages()) {
+    // The fade then waits for the next frame: for one thread, on its path; up
+    // to 4K, in the pause, before the held draws. Larger screens hide their
+    // copy and fade in the pause.
+    const bool fadeWaits = back && (back->Bands().MaxThreads() == 1 || int64_t{w} * h <= kHeldDrawsMostPixels);
+    if (m_backPages && fadeWaits && back->Width() == w && back->Height() == h && screen.TileSkipping() &&
+        back->TileSkipping() && !m_sink.WritesPages()) {
         // The back surface goes on in the first page; the picture so far
         // goes up from the second, once.
         std::memcpy(m_pages[0], back->Pixels(), bytes);

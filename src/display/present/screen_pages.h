@@ -38,14 +38,16 @@ public:
 // server is a whole frame behind. Only the tiles that may differ from the
 // picture on the screen go up.
 //
-// Where the screen surface has a back surface of its size attached that one
-// thread draws, the window system leaves pages as put, and the pages may go
-// to the back surface (BackPages), the back surface draws into a page instead
-// and that page goes up: the show copies nothing (Surface::ShowsBack), and
-// Present returns once the window system has read the page, so that the show
-// may draw on in it. The other page only carries the first picture. (On
-// several threads the copy runs through the pause, where the fade that must
-// wait for the server would not.)
+// Where the screen surface has a back surface of its size attached, one
+// thread draws it or it is no larger than kHeldDrawsMostPixels, the window
+// system leaves pages as put, and the pages may go to the back surface
+// (BackPages), the back surface draws into a page instead and that page goes
+// up: the show copies nothing (Surface::ShowsBack), and Present returns once
+// the window system has read the page, so that the show may draw on in it.
+// The other page only carries the first picture. (Up to that size the show's
+// held draws fade the picture first, through the pause; on a larger screen
+// of several threads the copy and fade run through the pause, where a fade
+// that must wait for the server would not.)
 class ScreenPages {
 public:
     explicit ScreenPages(PageSink& sink) : m_sink(sink) {}

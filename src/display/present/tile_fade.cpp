@@ -208,6 +208,12 @@ int FadeLitTileRow(Surface& target, int row, uint32_t fd, FadeScratch& scratch) 
 
 }  // namespace
 
+int FadeLitTilesHere(Surface& target, uint32_t fd, FadeScratch& scratch) {
+    int drawn = 0;
+    for (int r = 0, rows = target.Tiles().Rows(); r < rows; ++r) drawn += FadeLitTileRow(target, r, fd, scratch);
+    return drawn;
+}
+
 int FadeLitTiles(Device& device, uint32_t colour) {
     // The fade goes over the draws it follows.
     if (device.HoldsBatch()) device.EndBatch();

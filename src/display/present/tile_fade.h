@@ -20,6 +20,11 @@ class Surface;
 // Returns the tiles drawn over.
 int FadeLitTiles(Device& device, uint32_t colour);
 
+// The same fade by the factor TileFadeFactor gave, on the calling thread
+// alone, with scratch: for a pass on a thread of its own.
+struct FadeScratch;
+int FadeLitTilesHere(Surface& target, uint32_t fd, FadeScratch& scratch);
+
 // The weight that box gives every old channel (floor(old * f / 255)) when
 // it may go tile by tile, or nothing when it must be drawn whole.
 std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour);

@@ -15,7 +15,7 @@ constexpr size_t kPrefetchAhead = 2;
 
 }  // namespace
 
-void DrawBatch::Open(bool forOneThread) {
+void DrawBatch::Open(bool forOneThread, bool marksLater) {
     // Its bands may change: what is held goes first.
     if (Holding()) Finish();
     const int threads = m_target.Bands().Threads();
@@ -23,11 +23,13 @@ void DrawBatch::Open(bool forOneThread) {
     m_bands = forOneThread ? 1 : BandsFor(threads, m_target.Height(), kMinBatchBandRows);
     if (static_cast<int>(m_inBand.size()) < m_bands) m_inBand.resize(m_bands);
     m_open = true;
+    m_marksLater = marksLater;
 }
 
 void DrawBatch::Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanConstants& k) {
     const Bounds b = BoundsOf(p, n);
-    NoteCovered(b, m_target);
+    // A polygon with no row of the target lights no tile either way.
+    if (!m_marksLater) NoteCovered(b, m_target);
     const int64_t top = std::max<int64_t>(RowAt(b.minY), 0);
     const int64_t end = std::min<int64_t>(RowAt(b.maxY), m_target.Height());
     if (top >= end) return;  // no row of the target
@@ -49,13 +51,19 @@ void DrawBatch::Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanCons
 
 void DrawBatch::Finish() {
     m_open = false;
-    if (m_held.empty()) return;  // no need to wake the threads
+    if (m_held.empty()) {  // no need to wake the threads
+        m_marksLater = false;
+        return;
+    }
+    // Here, as the bands would share a tile across their edges.
+    MarkHeld();
     m_target.Bands().Run(m_bands, [this](int band) { DrawBand(band); });
     Clear();
 }
 
 void DrawBatch::DrawHeld() {
     m_open = false;
+    MarkHeld();
     for (int band = 0; band < m_bands && !m_held.empty(); ++band) DrawBand(band);
     Clear();
 }
@@ -80,7 +88,13 @@ void DrawBatch::DrawBand(int band) {
     }
 }
 
+void DrawBatch::MarkHeld() {
+    if (!m_marksLater) return;
+    for (const Held& h : m_held) NoteCovered(BoundsOf(h.p, h.n), m_target);
+}
+
 void DrawBatch::Clear() {
+    m_marksLater = false;
     m_held.clear();
     for (int band = 0; band < m_bands; ++band) m_inBand[band].clear();
 }

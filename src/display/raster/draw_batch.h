@@ -27,10 +27,12 @@ public:
     bool IsOpen() const { return m_open; }
     // Opens when the target has more than one drawing thread; stays closed
     // otherwise, so the polygons are drawn at once. For one thread to draw
-    // later (Hold, DrawHeld), in one band: no sprite is set up twice.
-    void Open(bool forOneThread = false);
+    // later (Hold, DrawHeld), in one band: no sprite is set up twice. With
+    // marksLater the tiles under the polygons are lit only when they are
+    // drawn, for a pass that must first find the tiles lit before them.
+    void Open(bool forOneThread = false, bool marksLater = false);
     // Holds the polygon p of n <= 4 vertices, walked with walk and k, and
-    // lights the target's tiles under it.
+    // lights the target's tiles under it (see Open).
     void Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanConstants& k);
     // Draws every polygon held and closes.
     void Finish();
@@ -53,10 +55,13 @@ private:
     // Band b covers the rows BandTop(b)..BandTop(b + 1) - 1.
     int64_t BandTop(int b) const { return m_target.Height() * int64_t{b} / m_bands; }
     void DrawBand(int band);
+    // Lights the tiles under every polygon held, where Open left that for later.
+    void MarkHeld();
     void Clear();
 
     Canvas& m_target;
     bool m_open = false;
+    bool m_marksLater = false;
     int m_bands = 0;
     std::vector<Held> m_held;
     std::vector<std::vector<uint32_t>> m_inBand;  // indices into m_held, in order
