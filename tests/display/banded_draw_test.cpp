@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -155,6 +156,13 @@ TEST(BandPool, TheSerialPoolRunsOnEveryCallersThreadAtOnce) {
 }
 
 // One surface drawn by one thread, its twin by a pool of several.
+// Every pixel black and every tile put out.
+void BlackOut(Surface& s) {
+    std::fill(s.Pixels(), s.Pixels() + static_cast<size_t>(s.Width()) * s.Height(), 0u);
+    for (int row = 0; row < s.Tiles().Rows(); ++row)
+        for (int column = 0; column < s.Tiles().Columns(); ++column) s.Tiles().SetLit(column, row, false);
+}
+
 struct Twins {
     Twins(int w, int h, uint32_t seed) : single(w, h), banded(w, h), pool(4) {
         test::FillRandom(single, seed);
@@ -313,11 +321,17 @@ TEST(BatchedDraw, ManySmallSpritesMatchOneThreadDrawingThemAtOnce) {
         }
         // The batch drawn at its end, or held and then drawn on its own, or
         // held and drawn first by the next draw (a box mixed over it all).
+        // In half the seeds it follows work that blacks the target out and
+        // puts out its tiles, as a fade may: the tiles of the sprites must be
+        // lit after that.
         const int ending = static_cast<int>(seed % 3);
+        const bool followsWork = seed % 2 == 1;
         t.Both([&](Device& dev) {
             dev.BeginScene();
             {
-                const BatchedDraws batch(dev, ending != 0);
+                std::function<void()> first;
+                if (followsWork) first = [&dev] { BlackOut(dev.Target()); };
+                const BatchedDraws batch(dev, ending != 0, std::move(first));
                 for (size_t i = 0; i < sprites.size(); ++i) {
                     if (i % 400 == 0) {
                         (i / 400) % 2 ? test::UseMix(dev) : test::UseAdditive(dev);
@@ -353,6 +367,31 @@ TEST(BatchedDraw, ManySmallSpritesMatchOneThreadDrawingThemAtOnce) {
                 ASSERT_EQ(a.Lit(column, row), b.Lit(column, row))
                     << "seed " << seed << " tile " << column << ", " << row;
     }
+}
+
+// What a batch follows runs once, before its draws: at once where they go
+// on at once, and else when they are drawn, even where there are none.
+TEST(BatchedDraw, WhatTheDrawsFollowRunsOnceBeforeThem) {
+    Twins t(64, 40, 1);
+    int runs = 0;
+    t.singleDevice.BeginScene();
+    t.singleDevice.BeginBatch(true, [&] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    t.singleDevice.HoldBatch();
+    EXPECT_FALSE(t.singleDevice.HoldsBatch());
+    t.singleDevice.EndScene();
+
+    Device& dev = t.bandedDevice;
+    dev.BeginScene();
+    { const BatchedDraws empty(dev, true, [&] { ++runs; }); }
+    EXPECT_TRUE(dev.HoldsBatch());
+    EXPECT_EQ(runs, 1);
+    dev.DrawHeldBatch();
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(dev.HoldsBatch());
+    dev.DrawHeldBatch();
+    EXPECT_EQ(runs, 2);
+    dev.EndScene();
 }
 
 TEST(BandedCopy, ScreenCopyMatchesOneThread) {

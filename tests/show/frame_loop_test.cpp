@@ -243,10 +243,13 @@ TEST(RunFrame, OnAScreenOfSeveralThreadsThePictureGoesUpAfterThePause) {
 // sprites, a screen of several threads leaves them to the copy's thread to
 // draw through the pause, with the camera-motion text after them: the
 // pictures are still those of one thread, whether the pause is counted from
-// its start or not.
+// its start or not. Where the screen shows the back surface, that thread
+// fades the last picture first and copies nothing, with the same pictures
+// and the same lit tiles as one thread drawing into its page.
 TEST(RunFrame, SpritesDrawnThroughThePauseMakeThePicturesOfOneThread) {
     struct Run {
-        explicit Run(BandPool* pool, bool pauseBegins) : f(3840, 1100) {
+        explicit Run(BandPool* pool, bool pauseBegins, bool paged = false) : f(3840, 1100) {
+            f.host.UsePages(paged);
             SetUpDisplay(f.show.display, f.host, Surface(256, 256), &text, pool);
             StartUp(f.show);
             f.show.ShowOverlays = false;
@@ -254,22 +257,40 @@ TEST(RunFrame, SpritesDrawnThroughThePauseMakeThePicturesOfOneThread) {
             f.host.SetPauseBegins(pauseBegins);
             f.host.OnPresent([this](const Surface& primary) { presented = primary; });
         }
+        // What the screen shows after the frame.
+        const uint32_t* Shown() const {
+            const std::vector<uint32_t>* paged = f.host.PagedScreen();
+            return paged ? paged->data() : presented.Pixels();
+        }
         BakedTextRenderer text;
         ShowFixture f;
         Surface presented{1, 1};
     };
-    BandPool pool(3), pausePool(3);
+    BandPool pool(3), pausePool(3), pagedPool(3);
     Run threads(&pool, false), one(nullptr, false), pauseBegins(&pausePool, true);
+    Run pagedThreads(&pagedPool, true, true), pagedOne(nullptr, false, true);
+    const size_t pixels = size_t{3840} * 1100;
     int moving = 0;
     for (int frame = 0; frame < 60; ++frame) {
         EXPECT_TRUE(HoldsDrawsForTheCopy(threads.f.show)) << frame;
+        EXPECT_TRUE(HoldsDrawsForTheCopy(pagedThreads.f.show)) << frame;
         moving += threads.f.show.camera.ViewMotion != 0;
         EXPECT_FALSE(HoldsDrawsForTheCopy(one.f.show)) << frame;
-        for (Run* run : {&threads, &one, &pauseBegins}) RunFrame(run->f.show);
+        for (Run* run : {&threads, &one, &pauseBegins, &pagedThreads, &pagedOne}) RunFrame(run->f.show);
         for (const Run* run : {&threads, &pauseBegins}) {
             ASSERT_TRUE(Same(run->presented, one.presented)) << frame;
             ASSERT_TRUE(Same(*run->f.show.display.BackSurface, *one.f.show.display.BackSurface)) << frame;
         }
+        for (const Run* run : {&pagedThreads, &pagedOne}) {
+            ASSERT_TRUE(std::equal(one.Shown(), one.Shown() + pixels, run->Shown())) << frame;
+            EXPECT_TRUE(run->f.show.display.Primary->ShowsBack()) << frame;
+        }
+        ASSERT_TRUE(Same(*pagedThreads.f.show.display.BackSurface, *pagedOne.f.show.display.BackSurface)) << frame;
+        const TileMap &a = pagedThreads.f.show.display.BackSurface->Tiles(),
+                      &b = pagedOne.f.show.display.BackSurface->Tiles();
+        for (int row = 0; row < a.Rows(); ++row)
+            for (int column = 0; column < a.Columns(); ++column)
+                ASSERT_EQ(a.Lit(column, row), b.Lit(column, row)) << frame << ": " << column << ", " << row;
     }
     EXPECT_GT(Lit(one.presented), 1000);
     EXPECT_GT(moving, 10);
