@@ -82,7 +82,11 @@ void RunFrame(ShowState& show) {
     Simulate(show);
 
     device.BeginScene();
-    DrawParticles(show, HoldsDrawsForTheCopy(show), std::move(fadeFirst));
+    const bool hold = HoldsDrawsForTheCopy(show);
+    // Frames that hold their draws can fade the picture in the pause: from
+    // then on it may go up from the back surface's own page.
+    show.display.Primary->SetBackMayShow(hold);
+    DrawParticles(show, hold, std::move(fadeFirst));
     DrawOverlays(show);
     if (ScreenShowsBack(show)) {
         // Nothing to copy. Held sprites are drawn through the pause. The

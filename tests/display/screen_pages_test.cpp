@@ -250,28 +250,70 @@ TEST(ScreenPages, ABackSurfaceOfOneThreadDrawsIntoAPageThatGoesUpItself) {
 }
 
 TEST(ScreenPages, TheBackSurfaceGetsNoPageWhereItCouldNotGoUpItself) {
-    const auto showsBack = [](bool writes, bool allowed, int threads, bool attached, int width = 100, int height = 60) {
+    struct Case {
+        bool writes, allowed;
+        int threads;
+        bool attached, mayShow;
+        int width, height;
+    };
+    const auto showsBack = [](const Case& c) {
         LateSink sink;
-        sink.writes = writes;
-        BandPool pool(threads);
-        Frames f(width, height, sink);
+        sink.writes = c.writes;
+        BandPool pool(c.threads);
+        Frames f(c.width, c.height, sink);
         f.back.SetBands(&pool);
-        f.pages.BackPages(allowed);
-        if (attached) f.screen.AttachBack(&f.back);
+        f.pages.BackPages(c.allowed);
+        if (c.attached) f.screen.AttachBack(&f.back);
+        f.screen.SetBackMayShow(c.mayShow);
         std::mt19937 random(5);
         f.Frame(random, 3);
         return f.screen.ShowsBack();
     };
-    EXPECT_TRUE(showsBack(false, true, 1, true));
-    EXPECT_FALSE(showsBack(true, true, 1, true));    // the sink writes into what it is given
-    EXPECT_FALSE(showsBack(false, false, 1, true));  // not allowed
-    EXPECT_FALSE(showsBack(false, true, 1, false));  // no back surface
-    // Several threads: up to 4K's pixels, where the held draws fade first,
-    // and not beyond.
-    EXPECT_TRUE(showsBack(false, true, 3, true));
-    EXPECT_TRUE(showsBack(false, true, 3, true, 7680, 1080));
-    EXPECT_FALSE(showsBack(false, true, 3, true, 7682, 1080));
-    EXPECT_TRUE(showsBack(false, true, 1, true, 7682, 1080));
+    EXPECT_TRUE(showsBack({false, true, 1, true, false, 100, 60}));
+    EXPECT_FALSE(showsBack({true, true, 1, true, false, 100, 60}));    // the sink writes into what it is given
+    EXPECT_FALSE(showsBack({false, false, 1, true, true, 100, 60}));   // not allowed
+    EXPECT_FALSE(showsBack({false, true, 1, false, true, 100, 60}));   // no back surface
+    // Several threads: once the frames can fade in the pause, up to 4K's
+    // pixels, and not beyond.
+    EXPECT_FALSE(showsBack({false, true, 3, true, false, 100, 60}));
+    EXPECT_TRUE(showsBack({false, true, 3, true, true, 100, 60}));
+    EXPECT_TRUE(showsBack({false, true, 3, true, true, 7680, 1080}));
+    EXPECT_FALSE(showsBack({false, true, 3, true, true, 7682, 1080}));
+    EXPECT_TRUE(showsBack({false, true, 1, true, false, 7682, 1080}));
+}
+
+// Pages that went to the screen surface go to the back surface once it may
+// show: the picture goes up whole from its page, the screen surface has its
+// own memory again with that picture, and from then on the back surface's
+// pictures go up themselves; the server gets every one, and no page is
+// written while it reads it.
+TEST(ScreenPages, PagesLentToTheScreenGoToTheBackSurfaceOnceItMayShow) {
+    LateSink sink;
+    BandPool pool(3);
+    Frames f(200, 130, sink);
+    f.back.SetBands(&pool);
+    f.screen.AttachBack(&f.back);
+    const uint32_t* own = f.screen.Pixels();
+    std::mt19937 random(11);
+    for (int frame = 0; frame < 5; ++frame) {
+        f.Frame(random, 3);
+        ASSERT_FALSE(f.screen.ShowsBack());
+        ASSERT_EQ(Differences(sink.screen, f.back), 0) << "frame " << frame;
+    }
+    EXPECT_NE(f.screen.Pixels(), own);
+    f.screen.SetBackMayShow(true);
+    f.Frame(random, 3);
+    ASSERT_TRUE(f.screen.ShowsBack());
+    EXPECT_EQ(f.screen.Pixels(), own);
+    EXPECT_EQ(Differences(std::vector<uint32_t>(own, own + 200 * 130), f.back), 0);
+    EXPECT_EQ(Differences(sink.screen, f.back), 0);
+    EXPECT_EQ(sink.made, 2);
+    for (int frame = 0; frame < 60; ++frame) {
+        f.FrameShowingBack(random, frame < 30 ? 3 : 0);
+        ASSERT_EQ(Differences(sink.screen, f.back), 0) << "frame " << frame;
+    }
+    EXPECT_EQ(sink.made, 2);
+    EXPECT_EQ(sink.overwritten, 0);
 }
 
 TEST(ChangedBoxes, RunsOfTilesMergeAcrossRowsOfOneWidth) {

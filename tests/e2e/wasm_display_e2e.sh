@@ -15,4 +15,4 @@ cmake --build "$build" -j "${JOBS:-6}" --target display_test >/dev/null
 cd "$build/tests/display"
 # This emscripten's loader fetches the .wasm through node's fetch when it has one, which takes no file path.
 node --no-experimental-fetch display_test.js --gtest_brief=1 \
-    --gtest_filter='-BandPool.*:ThreadsForWork.*:BandedCopy.*:BandedDraw.*:BatchedDraw.*:CopyAndFadeLitTiles.MakesWhatTheTwoPassesMake:CopyAndFadeRun.*:ScreenPages.TheBackSurfaceGetsNoPageWhereItCouldNotGoUpItself'
+    --gtest_filter='-BandPool.*:ThreadsForWork.*:BandedCopy.*:BandedDraw.*:BatchedDraw.*:CopyAndFadeLitTiles.MakesWhatTheTwoPassesMake:CopyAndFadeRun.*:ScreenPages.TheBackSurfaceGetsNoPageWhereItCouldNotGoUpItself:ScreenPages.PagesLentToTheScreenGoToTheBackSurfaceOnceItMayShow'

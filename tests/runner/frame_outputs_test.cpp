@@ -68,6 +68,23 @@ TEST(PngFrames, SameRunGivesTheSameBytes) {
     }
 }
 
+// Through pages on several threads (they take turns as the screen surface's
+// memory) the pictures are those of the copy, frame for frame: writing them
+// must not touch the page the next frame is copied into.
+TEST(PngFrames, PagesGiveTheSamePicturesAsTheCopy) {
+    const std::vector<std::string> args{"--seed", "2", "--frames", "80", "--size", "640x360", "--threads", "3"};
+    std::vector<std::string> paged = args;
+    paged.push_back("--pages");
+    TempDir copied("copied"), pages("pages");
+    ASSERT_EQ(RenderPictures(args, copied.path).status, 0);
+    ASSERT_EQ(RenderPictures(paged, pages.path).status, 0);
+    for (int f = 1; f <= 80; ++f) {
+        const std::string a = Bytes(copied.path / PngFrames::FileName(f));
+        ASSERT_FALSE(a.empty()) << f;
+        ASSERT_EQ(a, Bytes(pages.path / PngFrames::FileName(f))) << f;
+    }
+}
+
 TEST(PngFrames, EveryKthFrameNamedByItsNumber) {
     TempDir dir("every");
     const ParsedOptions parsed =

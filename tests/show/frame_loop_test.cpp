@@ -245,7 +245,9 @@ TEST(RunFrame, OnAScreenOfSeveralThreadsThePictureGoesUpAfterThePause) {
 // pictures are still those of one thread, whether the pause is counted from
 // its start or not. Where the screen shows the back surface, that thread
 // fades the last picture first and copies nothing, with the same pictures
-// and the same lit tiles as one thread drawing into its page.
+// and the same lit tiles as one thread drawing into its page; the frames
+// with the status display before copy, and the pages go to the back surface
+// once they are over.
 TEST(RunFrame, SpritesDrawnThroughThePauseMakeThePicturesOfOneThread) {
     struct Run {
         explicit Run(BandPool* pool, bool pauseBegins, bool paged = false) : f(3840, 1100) {
@@ -270,21 +272,28 @@ TEST(RunFrame, SpritesDrawnThroughThePauseMakeThePicturesOfOneThread) {
     Run threads(&pool, false), one(nullptr, false), pauseBegins(&pausePool, true);
     Run pagedThreads(&pagedPool, true, true), pagedOne(nullptr, false, true);
     const size_t pixels = size_t{3840} * 1100;
+    const std::vector<Run*> runs = {&threads, &one, &pauseBegins, &pagedThreads, &pagedOne};
+    constexpr int kWithStatus = 4;  // the first frames, with the status display over the sprites
+    for (Run* run : runs) run->f.show.ShowOverlays = true;
     int moving = 0;
     for (int frame = 0; frame < 60; ++frame) {
-        EXPECT_TRUE(HoldsDrawsForTheCopy(threads.f.show)) << frame;
-        EXPECT_TRUE(HoldsDrawsForTheCopy(pagedThreads.f.show)) << frame;
+        if (frame == kWithStatus)
+            for (Run* run : runs) run->f.show.ShowOverlays = false;
+        EXPECT_EQ(HoldsDrawsForTheCopy(threads.f.show), frame >= kWithStatus) << frame;
+        EXPECT_EQ(HoldsDrawsForTheCopy(pagedThreads.f.show), frame >= kWithStatus) << frame;
         moving += threads.f.show.camera.ViewMotion != 0;
         EXPECT_FALSE(HoldsDrawsForTheCopy(one.f.show)) << frame;
-        for (Run* run : {&threads, &one, &pauseBegins, &pagedThreads, &pagedOne}) RunFrame(run->f.show);
+        for (Run* run : runs) RunFrame(run->f.show);
         for (const Run* run : {&threads, &pauseBegins}) {
             ASSERT_TRUE(Same(run->presented, one.presented)) << frame;
             ASSERT_TRUE(Same(*run->f.show.display.BackSurface, *one.f.show.display.BackSurface)) << frame;
         }
         for (const Run* run : {&pagedThreads, &pagedOne}) {
             ASSERT_TRUE(std::equal(one.Shown(), one.Shown() + pixels, run->Shown())) << frame;
-            EXPECT_TRUE(run->f.show.display.Primary->ShowsBack()) << frame;
         }
+        EXPECT_TRUE(pagedOne.f.show.display.Primary->ShowsBack()) << frame;
+        EXPECT_EQ(pagedThreads.f.show.display.Primary->ShowsBack(), frame >= kWithStatus) << frame;
+        if (frame <= kWithStatus) continue;  // the copy faded the picture that went to the page
         ASSERT_TRUE(Same(*pagedThreads.f.show.display.BackSurface, *pagedOne.f.show.display.BackSurface)) << frame;
         const TileMap &a = pagedThreads.f.show.display.BackSurface->Tiles(),
                       &b = pagedOne.f.show.display.BackSurface->Tiles();

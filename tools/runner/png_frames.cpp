@@ -2,11 +2,13 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "runner/png_writer.h"
+#include "show/virtual_host.h"
 
 namespace orv {
 
@@ -35,7 +37,17 @@ std::string PngFrames::FileName(int frame) {
 void PngFrames::AfterFrame(const ShowState& show, int frame) {
     if (frame % m_every != 0 || !m_failed.empty()) return;
     const std::string path = (std::filesystem::path(m_dir) / FileName(frame)).string();
-    if (!WritePng(*show.display.Primary, path)) m_failed = path;
+    const Surface& primary = *show.display.Primary;
+    const auto* host = dynamic_cast<const VirtualHost*>(&show.host);
+    const std::vector<uint32_t>* paged = host ? host->PagedScreen() : nullptr;
+    if (!paged || paged->size() != static_cast<size_t>(primary.Width()) * primary.Height()) {
+        if (!WritePng(primary, path)) m_failed = path;
+        return;
+    }
+    if (m_paged.Width() != primary.Width() || m_paged.Height() != primary.Height())
+        m_paged = Surface(primary.Width(), primary.Height());
+    std::copy(paged->begin(), paged->end(), m_paged.Pixels());
+    if (!WritePng(m_paged, path)) m_failed = path;
 }
 
 FrameTimer::FrameTimer(const std::string& path) : m_csv(path, kTimingHeader) {}

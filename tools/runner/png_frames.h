@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "display/api/surface.h"
 #include "runner/frame_outputs.h"
 
 namespace orv {
 
 // DIR/frame-NNNNNN.png of what the screen shows after every K-th frame: the
-// primary surface, which holds the latest copy of the back surface.
+// primary surface, which holds the latest copy of the back surface, or where
+// the virtual host's pages go up (VirtualHost::UsePages) what they gave its
+// screen. (The show's surfaces are only read: in a page the screen surface
+// writes into, another picture would spoil the next frame's.)
 class PngFrames : public FrameOutput {
 public:
     PngFrames(std::string dir, int every);
@@ -26,6 +30,7 @@ private:
     int m_every;
     bool m_ok;
     std::string m_failed;
+    Surface m_paged{1, 1};  // the pages' screen, for the writer
 };
 
 // frame,wall_us,cpu_us: how long each frame took in wall-clock time and in

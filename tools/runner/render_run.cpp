@@ -11,19 +11,6 @@
 
 namespace orv {
 
-namespace {
-
-// The screen surface is left alone where the back surface's page goes up
-// itself: the pictures are then the window's, which the pages made.
-void ShowPagedScreen(const VirtualHost& host, FrontDoor& door) {
-    const std::vector<uint32_t>* shown = host.PagedScreen();
-    Surface* screen = door.Screen();
-    if (!shown || !screen || shown->size() != static_cast<size_t>(screen->Width()) * screen->Height()) return;
-    std::copy(shown->begin(), shown->end(), screen->Pixels());
-}
-
-}  // namespace
-
 RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutput*>& outputs,
                        const TitlePicture& title, TextRenderer* text) {
     RenderResult result;
@@ -53,7 +40,6 @@ RenderResult RunRender(const RenderOptions& options, const std::vector<FrameOutp
         for (frame = 1; frame <= options.frames; ++frame) {
             for (FrameOutput* out : outputs) out->BeforeFrame(door.State(), frame);
             door.Frame();
-            if (options.pages && !options.pngDir.empty()) ShowPagedScreen(host, door);
             for (FrameOutput* out : outputs) out->AfterFrame(door.State(), frame);
             result.frames = frame;
         }

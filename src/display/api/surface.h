@@ -69,6 +69,11 @@ public:
     // and nothing need be copied onto this surface (see ScreenPages).
     void SetShowsBack(bool on) { m_showsBack = on; }
     bool ShowsBack() const { return m_showsBack && m_back; }
+    // Set by whoever draws: whether the attached back surface, drawn on
+    // several threads, could go up from a page itself yet, its frames fading
+    // it where the pause hides that (one thread's always can). Off until set.
+    void SetBackMayShow(bool on) { m_backMayShow = on; }
+    bool BackMayShow() const { return m_backMayShow; }
 
     // Fills rect (clipped to the surface) with colour. Returns DD_OK on success,
     // DDERR_INVALIDRECT (filling nothing) for a rectangle turned inside out.
@@ -117,6 +122,7 @@ private:
     std::vector<uint32_t> m_own;  // where m_pixels point, unless a page is in
     Surface* m_back = nullptr;
     bool m_showsBack = false;
+    bool m_backMayShow = false;
     TextRenderer* m_textRenderer = nullptr;
     DeviceContext m_dc;
     bool m_dcOut = false;

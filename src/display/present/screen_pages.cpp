@@ -36,7 +36,8 @@ bool ScreenPages::Serves(const Surface& screen) const {
 }
 
 bool ScreenPages::Lend(Surface& screen) {
-    // Pages lent before went to surfaces that are gone.
+    // Pages lent before went to surfaces that are gone, or came back from
+    // this one (LendToBack).
     m_front.reset();
     m_own.reset();
     m_backOwn.reset();
@@ -52,12 +53,7 @@ bool ScreenPages::Lend(Surface& screen) {
     m_height = h;
     const size_t bytes = static_cast<size_t>(w) * h * sizeof(uint32_t);
     Surface* back = screen.AttachedBack();
-    // The fade then waits for the next frame: for one thread, on its path; up
-    // to 4K, in the pause, before the held draws. Larger screens hide their
-    // copy and fade in the pause.
-    const bool fadeWaits = back && (back->Bands().MaxThreads() == 1 || int64_t{w} * h <= kHeldDrawsMostPixels);
-    if (m_backPages && fadeWaits && back->Width() == w && back->Height() == h && screen.TileSkipping() &&
-        back->TileSkipping() && !m_sink.WritesPages()) {
+    if (BackGoesUp(screen)) {
         // The back surface goes on in the first page; the picture so far
         // goes up from the second, once.
         std::memcpy(m_pages[0], back->Pixels(), bytes);
@@ -80,9 +76,33 @@ bool ScreenPages::Lend(Surface& screen) {
     return true;
 }
 
+bool ScreenPages::BackGoesUp(const Surface& screen) const {
+    const Surface* back = screen.AttachedBack();
+    if (!m_backPages || !back || back->Width() != screen.Width() || back->Height() != screen.Height() ||
+        !screen.TileSkipping() || !back->TileSkipping() || m_sink.WritesPages())
+        return false;
+    // The fade then waits for the next frame: for one thread, on its path; on
+    // several, up to 4K, in the pause, once the frames can put it there.
+    // Larger screens hide their copy and fade in the pause.
+    return back->Bands().MaxThreads() == 1 ||
+           (int64_t{screen.Width()} * screen.Height() <= kHeldDrawsMostPixels && screen.BackMayShow());
+}
+
+bool ScreenPages::LendToBack(Surface& screen) {
+    // The picture goes back into the surface's own memory, with its tiles,
+    // and the pages are made again once the window system has let go of both.
+    std::memcpy(m_own->pixels, screen.Pixels(), static_cast<size_t>(m_width) * m_height * sizeof(uint32_t));
+    m_own->tiles = screen.Tiles();
+    screen.ExchangePage(*m_own);
+    for (const uint32_t* page : m_pages) AwaitRead(page);
+    return Lend(screen);
+}
+
 bool ScreenPages::Present(Surface& screen) {
     if (Serves(screen)) {
         if (m_shown) return PresentBack(*screen.AttachedBack());
+        // The first picture from the back surface's page goes up whole.
+        if (BackGoesUp(screen)) return LendToBack(screen);
     } else {
         if (!Lend(screen)) return false;
         if (m_shown) return true;  // the first picture is up

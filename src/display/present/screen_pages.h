@@ -39,15 +39,17 @@ public:
 // picture on the screen go up.
 //
 // Where the screen surface has a back surface of its size attached, one
-// thread draws it or it is no larger than kHeldDrawsMostPixels, the window
-// system leaves pages as put, and the pages may go to the back surface
-// (BackPages), the back surface draws into a page instead and that page goes
-// up: the show copies nothing (Surface::ShowsBack), and Present returns once
-// the window system has read the page, so that the show may draw on in it.
-// The other page only carries the first picture. (Up to that size the show's
-// held draws fade the picture first, through the pause; on a larger screen
-// of several threads the copy and fade run through the pause, where a fade
-// that must wait for the server would not.)
+// thread draws it or it is no larger than kHeldDrawsMostPixels and its frames
+// can fade it in the pause (Surface::BackMayShow), the window system leaves
+// pages as put, and the pages may go to the back surface (BackPages), the
+// back surface draws into a page instead and that page goes up: the show
+// copies nothing (Surface::ShowsBack), and Present returns once the window
+// system has read the page, so that the show may draw on in it. The other
+// page only carries the first picture. Pages lent to the screen surface go
+// to the back surface once it may show. (Up to that size the show's held
+// draws fade the picture first, through the pause; elsewhere on several
+// threads the copy and fade run through the pause, where a fade that must
+// wait for the server would not.)
 class ScreenPages {
 public:
     explicit ScreenPages(PageSink& sink) : m_sink(sink) {}
@@ -71,7 +73,11 @@ public:
     bool Serves(const Surface& screen) const;
 
 private:
+    // Whether the screen's back surface draws into a page where it may.
+    bool BackGoesUp(const Surface& screen) const;
     bool Lend(Surface& screen);
+    // From pages taking turns as the screen surface's to the back surface's.
+    bool LendToBack(Surface& screen);
     bool PresentBack(Surface& back);
     // Returns once the window system has read page.
     void AwaitRead(const uint32_t* page);
