@@ -34,6 +34,14 @@ void DrawMotionText(const ShowState& show) {
     d.BackSurface->DrawText(0, d.ScreenH - 20, kViewMotionText, false);
 }
 
+// What follows held sprites on their pass's thread: the camera-motion text,
+// if due (the text renderers paint on memory of ours, and nothing else uses
+// them until the pass is done).
+std::function<void()> AfterHeldDraws(ShowState& show) {
+    if (!MotionTextDue(show)) return {};
+    return [&show] { DrawMotionText(show); };
+}
+
 // The two halves of the copy to the screen and the afterimage fade begun
 // together, left to run on; false when they must go apart.
 bool StartCopyAndFadeTogether(ShowState& show) {
@@ -43,12 +51,8 @@ bool StartCopyAndFadeTogether(ShowState& show) {
         profile->copiedTiles = TilesToCopy(*d.Primary, *d.BackSurface);
         profile->tiles = d.BackSurface->Tiles().Count();
     }
-    // Over held sprites the camera-motion text follows them on the pass's
-    // thread (the text renderers paint on memory of ours, and nothing else
-    // uses them until the pass is done).
-    std::function<void()> afterHeld;
-    if (d.Device->HoldsBatch() && MotionTextDue(show)) afterHeld = [&show] { DrawMotionText(show); };
-    return show.screenCopy.Start(*d.Primary, *d.Device, show.FadeColor, std::move(afterHeld));
+    return show.screenCopy.Start(*d.Primary, *d.Device, show.FadeColor,
+                                 d.Device->HoldsBatch() ? AfterHeldDraws(show) : nullptr);
 }
 
 void CopyToScreen(ShowState& show) {
@@ -160,11 +164,7 @@ std::function<void()> FadeAfterPresent(ShowState& show) {
     return {};
 }
 
-void StartHeldDraws(ShowState& show) {
-    std::function<void()> afterHeld;
-    if (MotionTextDue(show)) afterHeld = [&show] { DrawMotionText(show); };
-    show.heldDraws.Start(*show.display.Device, std::move(afterHeld));
-}
+void StartHeldDraws(ShowState& show) { show.heldDraws.Start(*show.display.Device, AfterHeldDraws(show)); }
 
 void FinishHeldDraws(ShowState& show) {
     if (!show.heldDraws.Running()) return;

@@ -20,11 +20,6 @@ class Surface;
 // Returns the tiles drawn over.
 int FadeLitTiles(Device& device, uint32_t colour);
 
-// The same fade by the factor TileFadeFactor gave, on the calling thread
-// alone, with scratch: for a pass on a thread of its own.
-struct FadeScratch;
-int FadeLitTilesHere(Surface& target, uint32_t fd, FadeScratch& scratch);
-
 // The weight that box gives every old channel (floor(old * f / 255)) when
 // it may go tile by tile, or nothing when it must be drawn whole.
 std::optional<uint32_t> TileFadeFactor(Device& device, uint32_t colour);
@@ -37,6 +32,10 @@ struct FadeScratch {
     std::vector<TileRun> runs;
     std::vector<uint32_t> light;
 };
+
+// The fade of FadeLitTiles by the factor TileFadeFactor gave, on the calling
+// thread alone, with scratch: for a pass on a thread of its own.
+int FadeLitTilesHere(Surface& target, uint32_t fd, FadeScratch& scratch);
 
 // One row of tiles of that fade, with the factor TileFadeFactor gave, in
 // three steps, for a pass that does more to each pixel row: the lit tiles

@@ -51,13 +51,11 @@ void DrawBatch::Add(PolygonWalk walk, const FixedPoint* p, int n, const SpanCons
 
 void DrawBatch::Finish() {
     m_open = false;
-    if (m_held.empty()) {  // no need to wake the threads
-        m_marksLater = false;
-        return;
+    if (!m_held.empty()) {  // else no need to wake the threads
+        // Here, as the bands would share a tile across their edges.
+        MarkHeld();
+        m_target.Bands().Run(m_bands, [this](int band) { DrawBand(band); });
     }
-    // Here, as the bands would share a tile across their edges.
-    MarkHeld();
-    m_target.Bands().Run(m_bands, [this](int band) { DrawBand(band); });
     Clear();
 }
 
